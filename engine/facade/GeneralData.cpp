@@ -1,0 +1,11 @@
+#include "engine/facade/GeneralData.h"
+
+#include "platform/ui/Service.h"
+
+namespace OrvPriceListEx {
+
+void ShowUninitialisedConnection() { ui::MsgBox("Uninitialised connection", ui::vbCritical | ui::vbOKOnly, kAppTitle); }
+
+std::string NullToString(const com::Variant& vValue) { return vValue.IsNull() ? std::string() : vValue.ToString(); }
+
+}  // namespace OrvPriceListEx

@@ -1,0 +1,94 @@
+#include "host/HostContext.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+
+#include "components/common/ErrorReport.h"
+#include "platform/com/Date.h"
+#include "platform/com/Error.h"
+#include "platform/registry/Store.h"
+
+namespace host {
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+constexpr const char* kFooter = R"(Examples:
+  pricesheet setup --demo ~/prices        set up, with a demo company and workbook
+  pricesheet settings list                show the settings store
+  pricesheet register build/lib/OrvPriceListEx.so
+                                          register a library's classes by hand
+
+Settings live in settings.reg under the settings home: --home, else $PRICESHEET_HOME, else
+$XDG_CONFIG_HOME/pricesheet (~/.config/pricesheet).
+Exit status: 0 success, 1 the work failed or reported an error, 2 the command line was wrong.)";
+
+}  // namespace
+
+void HostContext::Prepare() const {
+  if (!home.empty()) registry::Store::SetHome(std::filesystem::absolute(home));
+  // The short date form of this installation, as the person set it.
+  if (auto form = registry::Store::Current().GetText("HKEY_CURRENT_USER\\Control Panel\\International", "sShortDate")) {
+    com::Date::SetShortDateFormat(*form);
+  }
+}
+
+std::string MaskSecret(std::string_view name, std::string_view value) {
+  if (Lower(name).find("password") != std::string::npos) return value.empty() ? "" : "********";
+  std::string text(value);
+  const std::string lower = Lower(text);
+  for (const char* keyword : {"password=", "pwd="}) {
+    size_t at = lower.find(keyword);
+    while (at != std::string::npos) {
+      const size_t start = at + std::string_view(keyword).size();
+      size_t end = text.find(';', start);
+      if (end == std::string::npos) end = text.size();
+      text.replace(start, end - start, "********");
+      at = Lower(text).find(keyword, start + 8);
+    }
+  }
+  return text;
+}
+
+int RunHost(int argc, char** argv) {
+  CLI::App app{"pricesheet: keep the sales and purchase price lists of an ERP database in a\n"
+               "spreadsheet. Download lists into a worksheet, edit them, upload them back with\n"
+               "every row checked, and fill cells from pick lists.",
+               "pricesheet"};
+  app.footer(kFooter);
+  app.set_version_flag("--version", std::string("pricesheet ") + PRICESHEET_VERSION);
+  app.require_subcommand(1);
+  HostContext context;
+  app.add_option("--home", context.home, "Settings home for this run (overrides PRICESHEET_HOME)")
+      ->type_name("DIR");
+  app.add_flag("--no-input", context.noInput, "Never ask at the terminal: a question without a given answer is an error");
+  for (const CommandAdder& add : Commands()) add(app, context);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return 2;
+  } catch (const com::Error& e) {
+    std::fprintf(stderr, "pricesheet: %s\n", e.Description().c_str());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pricesheet: %s\n", e.what());
+    return 1;
+  }
+  return common::ErrorReport::ReportCount() > 0 ? 1 : 0;
+}
+
+}  // namespace host

@@ -1,0 +1,16 @@
+#include "host/HostContext.h"
+
+namespace host {
+
+void AddRegisterCommand(CLI::App& app, HostContext& context);
+void AddSettingsCommand(CLI::App& app, HostContext& context);
+
+const std::vector<CommandAdder>& Commands() {
+  static const std::vector<CommandAdder> commands = {
+      AddRegisterCommand,
+      AddSettingsCommand,
+  };
+  return commands;
+}
+
+}  // namespace host

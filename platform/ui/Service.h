@@ -1,0 +1,66 @@
+#pragma once
+// The one service behind every act that faces a person: message boxes, error reports and
+// progress. The host installs the implementation that fits (terminal, scripted); tests install a
+// RecordingService. Dialogs and pick lists join it with the forms layer.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+enum class Icon { None, Critical, Question, Exclamation, Information };
+
+struct Message {
+  std::string title;
+  std::string text;
+  Icon icon = Icon::None;
+  std::vector<std::string> buttons{"OK"};  // one to three captions
+};
+
+// What an error report shows: the number (shown in hexadecimal), the description, the trail of
+// places it passed (one per line, innermost first) and the context of the reporting procedure.
+struct ErrorInfo {
+  int32_t number = 0;
+  std::string description;
+  std::string source;
+  std::string context;
+};
+
+class Service {
+ public:
+  virtual ~Service() = default;
+
+  // Shows a message and returns the number of the button pressed, from 1; 0 when the person
+  // closed the message without pressing one.
+  virtual int ShowMessage(const Message& message) = 0;
+  // Reports an error; returns once the person has seen it.
+  virtual void ReportError(const ErrorInfo& error) = 0;
+  // Shows or replaces the progress text; the work goes on at once.
+  virtual void ShowProgress(std::string_view text) = 0;
+  virtual void HideProgress() = 0;
+};
+
+// The service of this process. Until one is installed, every question fails with an error that
+// names it: nothing waits for an answer that cannot come.
+Service& Current();
+void SetCurrent(std::shared_ptr<Service> service);
+std::shared_ptr<Service> CurrentShared();
+
+// The platform's MsgBox: the buttons and icon given by the usual style numbers, the answer as
+// the usual result numbers (vbOK 1, vbCancel 2, vbAbort 3, vbRetry 4, vbIgnore 5, vbYes 6, vbNo 7).
+// A message closed without a button answers Cancel where there is one, else the only button.
+inline constexpr int vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3,
+                     vbYesNo = 4, vbRetryCancel = 5;
+inline constexpr int vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64;
+inline constexpr int vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6,
+                     vbNo = 7;
+int MsgBox(std::string_view prompt, int style = vbOKOnly, std::string_view title = "");
+
+// Text of an error number as reports show it: "80040000" for application errors, the decimal
+// number for small run-time errors ("13").
+std::string ErrorNumberText(int32_t number);
+
+}  // namespace ui
