@@ -13,20 +13,25 @@ namespace ui {
 class RecordingService : public Service {
  public:
   struct Entry {
-    enum class Kind { Message, Error, Progress, HideProgress } kind;
+    enum class Kind { Message, Error, Progress, HideProgress, PickList } kind;
     std::string text;     // message text, error description or progress text
     Message message;      // Kind::Message
     ErrorInfo error;      // Kind::Error
     int answer = 0;       // Kind::Message
+    PickList pickList;    // Kind::PickList
+    std::vector<size_t> picked;  // Kind::PickList
   };
 
   // The next message is answered with this button number (0: closed without a button).
   void Answer(int button) { m_answers.push_back(button); }
+  // The next pick list is answered with these rows (none: cancelled).
+  void Pick(std::vector<size_t> rows) { m_picks.push_back(std::move(rows)); }
 
   int ShowMessage(const Message& message) override;
   void ReportError(const ErrorInfo& error) override;
   void ShowProgress(std::string_view text) override;
   void HideProgress() override;
+  std::vector<size_t> ShowPickList(const PickList& list) override;
 
   const std::vector<Entry>& Entries() const { return m_entries; }
   std::vector<Message> Messages() const;
@@ -36,6 +41,7 @@ class RecordingService : public Service {
 
  private:
   std::deque<int> m_answers;
+  std::deque<std::vector<size_t>> m_picks;
   std::vector<Entry> m_entries;
 };
 

@@ -19,6 +19,9 @@ class NoInteraction : public Service {
   }
   void ShowProgress(std::string_view) override {}
   void HideProgress() override {}
+  std::vector<size_t> ShowPickList(const PickList& list) override {
+    throw com::Error(com::vbErr::InvalidCall, "ui", "No one can pick from the list \"" + list.title + "\" here");
+  }
 };
 
 std::shared_ptr<Service>& Slot() {

@@ -20,6 +20,16 @@ struct Message {
   std::vector<std::string> buttons{"OK"};  // one to three captions
 };
 
+// A list to pick from: column captions, rows of cell texts, one row or several. The answer is
+// the picked rows' indices in list order; none when the person cancelled.
+struct PickList {
+  std::string title;
+  std::string prompt;
+  std::vector<std::string> columns;
+  std::vector<std::vector<std::string>> rows;
+  bool multiple = false;
+};
+
 // What an error report shows: the number (shown in hexadecimal), the description, the trail of
 // places it passed (one per line, innermost first) and the context of the reporting procedure.
 struct ErrorInfo {
@@ -41,6 +51,8 @@ class Service {
   // Shows or replaces the progress text; the work goes on at once.
   virtual void ShowProgress(std::string_view text) = 0;
   virtual void HideProgress() = 0;
+  // Shows a pick list and returns the rows picked (none: cancelled).
+  virtual std::vector<size_t> ShowPickList(const PickList& list) = 0;
 };
 
 // The service of this process. Until one is installed, every question fails with an error that

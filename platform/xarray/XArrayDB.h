@@ -1,0 +1,73 @@
+#pragma once
+// XArrayDB: a two-dimensional array of Variants with movable bounds, as the data classes, the
+// collation and the dialogs use it: clear, re-dimension, read and write an element, append,
+// insert and delete rows, count, find a value in a column from a start row, sort a range of
+// rows by a list of keys, and load rows from a two-dimensional value array. Cells never written
+// read as Empty. Callable by member name as well.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
+
+namespace xarray {
+
+enum class SortOrder : int32_t { Ascending = 0, Descending = 1 };
+// Default compares as CompareValues does (numbers by value, text by character codes); String
+// compares the text forms; StringNoCase ignores case; Number and Date compare numerically.
+enum class SortType : int32_t { Default = 0, String = 1, StringNoCase = 2, Number = 3, Date = 4 };
+
+struct SortKey {
+  int32_t column = 0;
+  SortOrder order = SortOrder::Ascending;
+  SortType type = SortType::Default;
+};
+
+class XArrayDB : public com::Dispatch {
+ public:
+  XArrayDB();
+  ~XArrayDB() override;
+  std::string_view TypeName() const override { return "XArrayDB"; }
+
+  // Drops all content: no rows and no columns.
+  void Clear();
+  // Rows lowerRow..upperRow by columns lowerColumn..upperColumn, keeping the values that stay
+  // inside; an upper bound below its lower bound gives no rows (or columns).
+  void ReDim(int32_t lowerRow, int32_t upperRow, int32_t lowerColumn, int32_t upperColumn);
+
+  // The element at (row, column); fails with "Subscript out of range" (9) outside the bounds.
+  const com::Variant& Value(int32_t row, int32_t column) const;
+  void Value(int32_t row, int32_t column, com::Variant value);
+
+  // Rows appended after the last row, inserted before row index, or deleted from row index on.
+  void AppendRows(int32_t count = 1);
+  void InsertRows(int32_t index, int32_t count = 1);
+  void DeleteRows(int32_t index, int32_t count = 1);
+
+  // Count(1) is the number of rows, Count(2) of columns; the bounds likewise.
+  int32_t Count(int dimension) const;
+  int32_t LowerBound(int dimension) const;
+  int32_t UpperBound(int dimension) const;
+
+  // The first row from startRow on whose element in column equals value (CompareValues), or -1.
+  int32_t Find(int32_t startRow, int32_t column, const com::Variant& value) const;
+
+  // Sorts rows firstRow..lastRow by the keys, the first key first.
+  void QuickSort(int32_t firstRow, int32_t lastRow, std::span<const SortKey> keys);
+
+  // Replaces the content with the rows of a value array given fields by records (as a
+  // recordset's GetRows gives it): record r becomes row r, field f column f, bounds from 0.
+  void LoadRows(const com::SafeArray& fieldsByRecords);
+
+ protected:
+  const com::MemberTable& Members() const override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m_pImpl;
+};
+
+}  // namespace xarray
