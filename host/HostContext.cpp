@@ -40,7 +40,10 @@ void HostContext::Prepare() const {
 }
 
 std::string MaskSecret(std::string_view name, std::string_view value) {
-  if (Lower(name).find("password") != std::string::npos) return value.empty() ? "" : "********";
+  const std::string lowerName = Lower(name);
+  for (const char* secret : {"password", "accesskey", "secret"}) {
+    if (lowerName.find(secret) != std::string::npos) return value.empty() ? "" : "********";
+  }
   std::string text(value);
   const std::string lower = Lower(text);
   for (const char* keyword : {"password=", "pwd="}) {

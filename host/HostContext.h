@@ -31,8 +31,8 @@ const std::vector<CommandAdder>& Commands();
 // error, 2 the command line was wrong.
 int RunHost(int argc, char** argv);
 
-// Masks what must never be shown: the value of a setting named like a password, and the
-// password inside a connection string.
+// Masks what must never be shown: the value of a setting named like a password, an access key
+// or a secret, and the password inside a connection string.
 std::string MaskSecret(std::string_view name, std::string_view value);
 
 }  // namespace host

@@ -50,6 +50,7 @@ TEST(HostTest, MaskSecret) {
   EXPECT_EQ(host::MaskSecret("Password", "x"), "********");
   EXPECT_EQ(host::MaskSecret("Connection", "User ID=a;pwd=b"), "User ID=a;pwd=********");
   EXPECT_EQ(host::MaskSecret("Connection", "Password=a;password=b;"), "Password=********;password=********;");
+  EXPECT_EQ(host::MaskSecret("AccessKey", "0123456789AB"), "********");
   EXPECT_EQ(host::MaskSecret("Name", "plain"), "plain");
 }
 
