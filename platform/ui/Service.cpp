@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "platform/com/Error.h"
+#include "platform/forms/Form.h"
+#include "platform/ui/RangeAdministration.h"
 
 namespace ui {
 namespace {
@@ -11,12 +13,9 @@ namespace {
 class NoInteraction : public Service {
  public:
   int ShowMessage(const Message& message) override {
-    throw com::Error(com::vbErr::InvalidCall, "ui",
-                     "No one can answer the message \"" + message.text + "\" here");
+    throw com::Error(com::vbErr::InvalidCall, "ui", "No one can answer the message \"" + message.text + "\" here");
   }
-  void ReportError(const ErrorInfo& error) override {
-    std::fprintf(stderr, "Error %s: %s\n", ErrorNumberText(error.number).c_str(), error.description.c_str());
-  }
+  void ReportError(const ErrorInfo& error) override { std::fputs(ErrorReportText(error).c_str(), stderr); }
   void ShowProgress(std::string_view) override {}
   void HideProgress() override {}
   std::vector<size_t> ShowPickList(const PickList& list) override {
@@ -25,7 +24,11 @@ class NoInteraction : public Service {
 };
 
 std::shared_ptr<Service>& Slot() {
-  static std::shared_ptr<Service> service = std::make_shared<NoInteraction>();
+  static std::shared_ptr<Service> service = [] {
+    auto none = std::make_shared<NoInteraction>();
+    forms::SetDialogHost(none);
+    return none;
+  }();
   return service;
 }
 
@@ -62,6 +65,37 @@ std::shared_ptr<Service> CurrentShared() { return Slot(); }
 
 void SetCurrent(std::shared_ptr<Service> service) {
   Slot() = service ? std::move(service) : std::make_shared<NoInteraction>();
+  forms::SetDialogHost(Slot());
+}
+
+void Service::ShowDialog(forms::Form& form) {
+  throw com::Error(com::vbErr::InvalidCall, "ui",
+                   "No one can answer the dialog " + form.Name() + " (\"" + form.Caption() + "\") here");
+}
+
+bool Service::Administer(RangeAdministration& administration) {
+  throw com::Error(com::vbErr::InvalidCall, "ui",
+                   "No one can answer the range administration of " + administration.Title() + " here");
+}
+
+std::string ErrorReportText(const ErrorInfo& error) {
+  std::string text = "Error " + ErrorNumberText(error.number) + ": " + error.description + "\n";
+  std::vector<std::string> trail;
+  size_t start = 0;
+  while (start <= error.source.size()) {
+    size_t end = error.source.find('\n', start);
+    if (end == std::string::npos) end = error.source.size();
+    std::string line = error.source.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(" \t") != std::string::npos) trail.push_back(std::move(line));
+    start = end + 1;
+  }
+  if (!trail.empty()) {
+    text += "Trail:\n";
+    for (const std::string& line : trail) text += "  " + line + "\n";
+  }
+  if (!error.context.empty()) text += "Reported by: " + error.context + "\n";
+  return text;
 }
 
 int MsgBox(std::string_view prompt, int style, std::string_view title) {

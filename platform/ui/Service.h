@@ -1,7 +1,9 @@
 #pragma once
-// The one service behind every act that faces a person: message boxes, error reports and
-// progress. The host installs the implementation that fits (terminal, scripted); tests install a
-// RecordingService. Dialogs and pick lists join it with the forms layer.
+// The one service behind every act that faces a person: modal dialogs, message boxes, error
+// reports, progress, pick lists and the range administration. The host installs the
+// implementation that fits (TerminalService, ScriptedService); tests install a RecordingService.
+// The service is also the forms layer's dialog host: SetCurrent installs it there, so that a
+// form shown modally comes here.
 
 #include <cstdint>
 #include <memory>
@@ -9,7 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/forms/DialogHost.h"
+
+namespace forms {
+class Form;
+}
+
 namespace ui {
+
+class RangeAdministration;
 
 enum class Icon { None, Critical, Question, Exclamation, Information };
 
@@ -28,6 +38,7 @@ struct PickList {
   std::vector<std::string> columns;
   std::vector<std::vector<std::string>> rows;
   bool multiple = false;
+  size_t start = 0;  // the row the person starts from (the one nearest the text given)
 };
 
 // What an error report shows: the number (shown in hexadecimal), the description, the trail of
@@ -39,9 +50,9 @@ struct ErrorInfo {
   std::string context;
 };
 
-class Service {
+class Service : public forms::DialogHost {
  public:
-  virtual ~Service() = default;
+  ~Service() override = default;
 
   // Shows a message and returns the number of the button pressed, from 1; 0 when the person
   // closed the message without pressing one.
@@ -53,6 +64,12 @@ class Service {
   virtual void HideProgress() = 0;
   // Shows a pick list and returns the rows picked (none: cancelled).
   virtual std::vector<size_t> ShowPickList(const PickList& list) = 0;
+  // Lets the person work with a loaded dialog; returns once it has unloaded. The default fails
+  // with an error naming the dialog, as a service that cannot show one must.
+  void ShowDialog(forms::Form& form) override;
+  // Runs the range administration; true when the person finished with valid ranges, false when
+  // they cancelled. The default fails with an error naming it.
+  virtual bool Administer(RangeAdministration& administration);
 };
 
 // The service of this process. Until one is installed, every question fails with an error that
@@ -64,12 +81,21 @@ std::shared_ptr<Service> CurrentShared();
 // The platform's MsgBox: the buttons and icon given by the usual style numbers, the answer as
 // the usual result numbers (vbOK 1, vbCancel 2, vbAbort 3, vbRetry 4, vbIgnore 5, vbYes 6, vbNo 7).
 // A message closed without a button answers Cancel where there is one, else the only button.
-inline constexpr int vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3,
-                     vbYesNo = 4, vbRetryCancel = 5;
+inline constexpr int vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4,
+                     vbRetryCancel = 5;
 inline constexpr int vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64;
-inline constexpr int vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6,
-                     vbNo = 7;
+inline constexpr int vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7;
 int MsgBox(std::string_view prompt, int style = vbOKOnly, std::string_view title = "");
+
+// The text of an error report, as every service shows it:
+//   Error 80041B59: <description>
+//   Trail:
+//     <source line 1, innermost first>
+//     ...
+//   Reported by: <context>
+// The trail is the source split at its line breaks (blank lines left out); no trail and no
+// context give no such lines.
+std::string ErrorReportText(const ErrorInfo& error);
 
 // Text of an error number as reports show it: "80040000" for application errors, the decimal
 // number for small run-time errors ("13").

@@ -1,0 +1,57 @@
+#pragma once
+// The ui service for a person at a terminal. Messages, pick lists, dialogs and the range
+// administration are drawn as text on the output and answered at a prompt on the input; end of
+// input answers Cancel (a dialog's Cancel button, a message closed without a button, a pick list
+// cancelled). Progress goes to the error stream, on one line that is rewritten, and only when
+// that stream is a terminal. Colour is used only when the output is a terminal and NO_COLOR is
+// not set.
+//
+// Dialog commands (the drawing numbers the controls a person can act on):
+//   N            click control N: toggle a check box, choose an option, press a button
+//   N TEXT       type TEXT into combo box N ("N =" empties it)
+//   N ?          show the list of combo box N;  N #R  picks row R of it
+//   CAPTION      press the button with that caption
+//   ?            help;  an empty line draws the dialog again
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "platform/ui/Service.h"
+
+namespace ui {
+
+class DialogView;
+
+class TerminalService : public Service {
+ public:
+  // Reads answers from `in`, draws on `out`, shows progress on `err`.
+  TerminalService(std::FILE* in, std::FILE* out, std::FILE* err);
+
+  int ShowMessage(const Message& message) override;
+  void ReportError(const ErrorInfo& error) override;
+  void ShowProgress(std::string_view text) override;
+  void HideProgress() override;
+  std::vector<size_t> ShowPickList(const PickList& list) override;
+  void ShowDialog(forms::Form& form) override;
+  bool Administer(RangeAdministration& administration) override;
+
+ private:
+  // One line of input without its line end; nothing at end of input.
+  std::optional<std::string> ReadLine(std::string_view prompt);
+  void Write(std::string_view text);
+  std::string Bold(std::string_view text) const;
+  std::string Red(std::string_view text) const;
+  void ClearProgress();
+  bool DialogCommand(forms::Form& form, const std::string& line, const DialogView& view);
+
+  std::FILE* m_in;
+  std::FILE* m_out;
+  std::FILE* m_err;
+  bool m_bColour;
+  bool m_bProgressShown = false;
+  bool m_bEndOfInput = false;
+  bool m_bProgressTerminal;
+};
+
+}  // namespace ui

@@ -1,0 +1,98 @@
+#include "platform/xarray/ColumnIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace xarray {
+namespace {
+
+bool IsNumberKind(com::VarType type) {
+  return type == com::VarType::Long || type == com::VarType::Double || type == com::VarType::Boolean ||
+         type == com::VarType::Date;
+}
+
+int32_t FirstFrom(const std::set<int32_t>* rows, int32_t start) {
+  if (rows == nullptr) return -1;
+  const auto it = rows->lower_bound(start);
+  return it == rows->end() ? -1 : *it;
+}
+
+int32_t Earliest(std::initializer_list<int32_t> candidates) {
+  int32_t best = -1;
+  for (const int32_t row : candidates) {
+    if (row >= 0 && (best < 0 || row < best)) best = row;
+  }
+  return best;
+}
+
+}  // namespace
+
+bool ColumnIndex::CanAnswer(const com::Variant& value) {
+  const com::VarType type = value.Type();
+  if (type == com::VarType::Empty || type == com::VarType::Null || type == com::VarType::String) return true;
+  return IsNumberKind(type) && !std::isnan(value.ToDouble());
+}
+
+ColumnIndex::RowSet* ColumnIndex::SetFor(const com::Variant& value, bool create) {
+  const com::VarType type = value.Type();
+  if (type == com::VarType::Empty) return &m_empty;
+  if (type == com::VarType::Null) return &m_null;
+  if (const std::string* text = value.IfString()) {
+    if (create) return &m_text[*text];
+    const auto it = m_text.find(*text);
+    return it == m_text.end() ? nullptr : &it->second;
+  }
+  if (IsNumberKind(type)) {
+    const double number = value.ToDouble();
+    if (std::isnan(number)) return &m_nan;
+    if (create) return &m_numbers[number];
+    const auto it = m_numbers.find(number);
+    return it == m_numbers.end() ? nullptr : &it->second;
+  }
+  // Objects, cell errors and arrays never equal any value a search through the index asks for.
+  return nullptr;
+}
+
+void ColumnIndex::Add(int32_t row, const com::Variant& value) {
+  if (RowSet* rows = SetFor(value, true)) rows->insert(row);
+}
+
+void ColumnIndex::Remove(int32_t row, const com::Variant& value) {
+  RowSet* rows = SetFor(value, false);
+  if (rows == nullptr) return;
+  rows->erase(row);
+  // Drop emptied groups so that a column whose values keep changing does not grow without end.
+  if (rows->empty()) {
+    if (const std::string* text = value.IfString()) {
+      m_text.erase(*text);
+    } else if (rows != &m_empty && rows != &m_null && rows != &m_nan) {
+      m_numbers.erase(value.ToDouble());
+    }
+  }
+}
+
+int32_t ColumnIndex::FindFrom(int32_t start, const com::Variant& value) const {
+  auto text = [this](const std::string& key) {
+    const auto it = m_text.find(key);
+    return it == m_text.end() ? nullptr : &it->second;
+  };
+  auto number = [this](double key) {
+    const auto it = m_numbers.find(key);
+    return it == m_numbers.end() ? nullptr : &it->second;
+  };
+  const com::VarType type = value.Type();
+  if (type == com::VarType::Null) return FirstFrom(&m_null, start);
+  if (type == com::VarType::Empty) {
+    return Earliest({FirstFrom(&m_empty, start), FirstFrom(text(""), start), FirstFrom(number(0.0), start),
+                     FirstFrom(&m_nan, start)});
+  }
+  if (const std::string* key = value.IfString()) {
+    return Earliest({FirstFrom(text(*key), start), key->empty() ? FirstFrom(&m_empty, start) : -1});
+  }
+  const double key = value.ToDouble();
+  return Earliest(
+      {FirstFrom(number(key), start), FirstFrom(&m_nan, start), key == 0.0 ? FirstFrom(&m_empty, start) : -1});
+}
+
+}  // namespace xarray

@@ -1,0 +1,43 @@
+#pragma once
+// The rows of one column of an XArrayDB grouped by value, so that a search for a value finds its
+// first row from a start row without walking the column. It answers exactly as a walk that tests
+// each cell with com::CompareValues would, for every value it can answer at all (CanAnswer):
+// Empty counts as "" against text and as 0 against numbers, numbers compare by value whatever
+// their type (Long, Double, Boolean, Date), and a NaN is equivalent to every number. Objects,
+// cell errors and arrays are not grouped; a search for one of them walks the column.
+// Internal to the library: rows are offsets from the array's first row.
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "platform/com/Variant.h"
+
+namespace xarray {
+
+class ColumnIndex {
+ public:
+  // Whether FindFrom can answer a search for this value.
+  static bool CanAnswer(const com::Variant& value);
+
+  void Add(int32_t row, const com::Variant& value);
+  void Remove(int32_t row, const com::Variant& value);
+
+  // The first row at or after start whose value is equivalent to value, or -1 when none.
+  // The value must be one that CanAnswer accepts.
+  int32_t FindFrom(int32_t start, const com::Variant& value) const;
+
+ private:
+  using RowSet = std::set<int32_t>;
+
+  RowSet* SetFor(const com::Variant& value, bool create);
+
+  std::unordered_map<std::string, RowSet> m_text;
+  std::unordered_map<double, RowSet> m_numbers;
+  RowSet m_empty;
+  RowSet m_null;
+  RowSet m_nan;
+};
+
+}  // namespace xarray
