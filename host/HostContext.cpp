@@ -9,6 +9,7 @@
 #include "platform/com/Date.h"
 #include "platform/com/Error.h"
 #include "platform/registry/Store.h"
+#include "platform/ui/HostService.h"
 
 namespace host {
 namespace {
@@ -37,6 +38,11 @@ void HostContext::Prepare() const {
   if (auto form = registry::Store::Current().GetText("HKEY_CURRENT_USER\\Control Panel\\International", "sShortDate")) {
     com::Date::SetShortDateFormat(*form);
   }
+  ui::HostServiceOptions options;
+  options.noInput = noInput;
+  options.answers = answers;
+  options.scriptFiles.assign(scripts.begin(), scripts.end());
+  ui::InstallHostService(options);
 }
 
 std::string MaskSecret(std::string_view name, std::string_view value) {
@@ -71,6 +77,13 @@ int RunHost(int argc, char** argv) {
   app.add_option("--home", context.home, "Settings home for this run (overrides PRICESHEET_HOME)")
       ->type_name("DIR");
   app.add_flag("--no-input", context.noInput, "Never ask at the terminal: a question without a given answer is an error");
+  app.add_option("--answer", context.answers,
+                 "An answer given in advance, as KIND TARGET = ANSWER, e.g. 'message Confirm* = OK', "
+                 "'dialog frmUploadConfirmation = click OK', 'pick * = 1'. Repeatable; used in order")
+      ->type_name("TEXT");
+  app.add_option("--script", context.scripts, "A file of answers, one KIND TARGET = ANSWER a line, # for comments (used after the --answer ones)")
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile);
   for (const CommandAdder& add : Commands()) add(app, context);
 
   try {

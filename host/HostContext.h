@@ -14,10 +14,13 @@ class App;
 namespace host {
 
 struct HostContext {
-  std::string home;     // --home: the settings home for this run
-  bool noInput = false;  // --no-input: never ask at the terminal
+  std::string home;                  // --home: the settings home for this run
+  bool noInput = false;              // --no-input: never ask at the terminal
+  std::vector<std::string> answers;  // --answer: answers given in advance, in order
+  std::vector<std::string> scripts;  // --script: files of answers
 
-  // Applies the common options before a command runs: the settings home and the short date form.
+  // Applies the common options before a command runs: the settings home, the short date form
+  // and the ui service (the terminal when a person can answer, else the scripted answers).
   void Prepare() const;
 };
 

@@ -1,0 +1,51 @@
+#include "components/orvdata/CodeLookup.h"
+
+#include "components/orvdata/ErpTableNames.h"
+#include "engine/contracts/ErpErrors.h"
+#include "platform/ado/AdoConstants.h"
+#include "platform/ado/Command.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/com/Error.h"
+
+namespace orvdata {
+
+std::optional<std::vector<com::Variant>> CodeLookup::Find(const std::shared_ptr<contracts::ErpConnection>& connection,
+                                                          const std::string& table, const std::string& keyColumn,
+                                                          const std::vector<std::string>& columns,
+                                                          const std::string& code, const std::string& what) {
+  if (!connection) {
+    throw com::Error(contracts::erpErr::NotConnected, what, what + ": no connection was given (SageConnection)");
+  }
+  std::string text = "select ";
+  for (size_t i = 0; i < columns.size(); ++i) text += (i ? ", " : "") + columns[i];
+  text += " from " + table + " where " + keyColumn + " = ?";
+  for (const std::string* name : {&table, &keyColumn}) {
+    if (!IsPlainIdentifier(*name)) {
+      throw com::Error(contracts::erpErr::BadSetting, what,
+                       what + ": \"" + *name + "\" is not a plain table or column name");
+    }
+  }
+  for (const std::string& c : columns) {
+    if (!IsPlainIdentifier(c)) {
+      throw com::Error(contracts::erpErr::BadSetting, what, what + ": \"" + c + "\" is not a plain column name");
+    }
+  }
+  auto ado = connection->AdoConnection();
+  if (!m_command || m_command->CommandText() != text) {
+    m_command = std::make_shared<ado::Command>();
+    m_command->CommandText(text);
+    m_command->AppendParameter(m_command->CreateParameter("code", ado::adVarChar, 0));
+    m_command->Prepared(true);
+  }
+  m_command->ActiveConnection(ado);
+  m_command->Parameters(0).Value(code);
+  auto rs = m_command->Execute();
+  if (rs->Eof()) return std::nullopt;
+  std::vector<com::Variant> values;
+  for (int32_t i = 0; i < rs->FieldCount(); ++i) values.push_back(rs->Fields(i).Value());
+  rs->Close();
+  return values;
+}
+
+}  // namespace orvdata

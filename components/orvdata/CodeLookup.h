@@ -1,0 +1,33 @@
+#pragma once
+// Finds one code in a table of the ERP with a bound parameter, keeping the compiled statement
+// for the next look-up. The readers and checkers of this component share it.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/contracts/ErpConnection.h"
+#include "platform/com/Variant.h"
+
+namespace ado {
+class Command;
+}
+
+namespace orvdata {
+
+class CodeLookup {
+ public:
+  // The values of columns in the first row whose keyColumn equals code, or nothing. Table and
+  // column names must be plain identifiers (erpErr::BadSetting otherwise); without a
+  // connection it fails with erpErr::NotConnected naming what.
+  std::optional<std::vector<com::Variant>> Find(const std::shared_ptr<contracts::ErpConnection>& connection,
+                                                const std::string& table, const std::string& keyColumn,
+                                                const std::vector<std::string>& columns, const std::string& code,
+                                                const std::string& what);
+
+ private:
+  std::shared_ptr<ado::Command> m_command;
+};
+
+}  // namespace orvdata

@@ -1,0 +1,44 @@
+#pragma once
+// The installation's ERP settings in the settings store (keys in engine/contracts/ErpConnection.h):
+// the access key, the configured company databases and the current one.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvdata {
+
+struct Company {
+  std::string name;
+  std::string description;
+  std::string connectionString;  // holds the password, if any: never print it (MaskedConnectionString)
+  std::string MaskedConnectionString() const;
+};
+
+class Installation {
+ public:
+  // The configured access key, or nothing.
+  static std::optional<std::string> AccessKey();
+  // The configured key; when there is none, a new random one of 12 letters and digits is
+  // stored first.
+  static std::string EnsureAccessKey();
+  // Stores a key; fails with erpErr::BadSetting unless it has 12 characters.
+  static void SetAccessKey(std::string_view key);
+
+  // Adds or replaces a company database. The name is one key of the settings store: letters,
+  // digits, " ", "-", "_", "." (else erpErr::BadSetting). The connection string is checked
+  // for a known provider.
+  static void AddCompany(const Company& company);
+  static bool RemoveCompany(std::string_view name);
+  static std::vector<Company> Companies();
+  static std::optional<Company> FindCompany(std::string_view name);
+
+  // The current company; fails with erpErr::NoCompany naming the setting when none is set or
+  // the one set is not configured.
+  static Company CurrentCompany();
+  // Fails with erpErr::NoCompany when that company is not configured.
+  static void SetCurrentCompany(std::string_view name);
+};
+
+}  // namespace orvdata

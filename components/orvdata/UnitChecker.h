@@ -1,0 +1,28 @@
+#pragma once
+// Checks a unit code against the unit table.
+
+#include "components/orvdata/CodeLookup.h"
+#include "engine/contracts/UnitChecker.h"
+
+namespace orvdata {
+
+class UnitChecker : public contracts::UnitChecker {
+ public:
+  std::string_view TypeName() const override { return "UnitChecker"; }
+  void SageConnection(std::shared_ptr<contracts::ErpConnection> connection) override {
+    m_connection = std::move(connection);
+  }
+  void UnitCode(std::string code) override { m_sUnitCode = std::move(code); }
+  std::string UnitCode() const override { return m_sUnitCode; }
+  void Check() override;
+
+ protected:
+  const com::MemberTable& Members() const override;
+
+ private:
+  std::shared_ptr<contracts::ErpConnection> m_connection;
+  std::string m_sUnitCode;
+  CodeLookup m_lookup;
+};
+
+}  // namespace orvdata

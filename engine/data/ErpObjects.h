@@ -1,0 +1,19 @@
+#pragma once
+// New objects of the ERP data component, created by ProgID as a client of the component would
+// (so a test can put a double under the same ProgID).
+
+#include <memory>
+
+namespace contracts {
+class ErpConnection;
+class ErpStatement;
+}  // namespace contracts
+
+namespace OrvPriceListEx {
+
+// Fail with error 429 naming the ProgID when the component is not registered, and with "Type
+// mismatch" (13) when the object made under the ProgID is not of the expected kind.
+std::shared_ptr<contracts::ErpStatement> NewErpStatement();
+std::shared_ptr<contracts::ErpConnection> NewErpConnection();
+
+}  // namespace OrvPriceListEx

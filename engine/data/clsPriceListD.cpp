@@ -1,0 +1,1398 @@
+#include "engine/data/clsPriceListD.h"
+
+#include <array>
+#include <cstdlib>
+#include <iostream>
+
+#include "components/common/FieldDate.h"
+#include "components/common/IsBlank.h"
+#include "engine/contracts/ErpConnection.h"
+#include "engine/contracts/ErpStatement.h"
+#include "engine/data/CodeText.h"
+#include "engine/data/ErpObjects.h"
+#include "engine/facade/ErrorTrap.h"
+#include "engine/facade/GeneralData.h"
+#include "platform/ado/AdoConstants.h"
+#include "platform/ado/Command.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Parameter.h"
+#include "platform/ado/Recordset.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/Error.h"
+#include "platform/xarray/XArrayDB.h"
+
+namespace OrvPriceListEx {
+
+namespace {
+
+constexpr const char* kClass = "clsPriceListD";
+
+// Array columns.
+enum Column : int32_t {
+  colKey = 0,
+  colPrice = 1,
+  colNewPrice = 2,
+  colUnitCode = 3,
+  colVatFlag = 4,
+  colSourceLine = 5,
+  colStartDate = 6,
+  colEndDate = 7,
+  colSequence = 8,
+  colIsPrice = 9,
+  colIsNewPrice = 10,
+  colCustomerName = 11,
+  kColumns = 12,
+};
+
+constexpr size_t kProductWidth = 20;
+constexpr size_t kCustomerWidth = 8;
+constexpr size_t kSalesKeyWidth = kProductWidth + kCustomerWidth;
+
+std::string CellText(const com::Variant& value) { return value.IsEmpty() ? std::string() : value.ToString(); }
+
+// A "yyyy-mm-dd" part of a list key.
+com::Date KeyDate(const std::string& part, const std::string& key) {
+  if (part.size() == 10) {
+    if (auto date = com::Date::FromIso(part)) return *date;
+  }
+  throw com::Error(com::vbErr::TypeMismatch, "",
+                   "Type mismatch: \"" + part + "\" in the list key \"" + key + "\" is not a yyyy-mm-dd date");
+}
+
+// Whether the range of a (the record under test) overlaps that of b, ends included, on whole
+// dates. An undated range (zero start) meets only another undated one.
+bool RangesOverlap(com::Date aStart, com::Date aEnd, com::Date bStart, com::Date bEnd, bool bIgnoreIdentical) {
+  const bool aDated = !aStart.IsZero();
+  const bool bDated = !bStart.IsZero();
+  if (!aDated && !bDated) return !bIgnoreIdentical;
+  if (!aDated || !bDated) return false;
+  const int32_t as = aStart.WholeDays();
+  const int32_t ae = aEnd.WholeDays();
+  const int32_t bs = bStart.WholeDays();
+  const int32_t be = bEnd.WholeDays();
+  if (bIgnoreIdentical && as == bs && ae == be) return false;
+  return (bs <= as && as <= be) || (bs <= ae && ae <= be) || (as < bs && ae > be);
+}
+
+std::shared_ptr<contracts::ErpConnection> Required(const std::shared_ptr<contracts::ErpConnection>& connection) {
+  if (!connection) {
+    throw com::Error(com::vbErr::ObjectNotSet, "",
+                     "Object variable or With block variable not set (the price list's SageConnection)");
+  }
+  return connection;
+}
+
+}  // namespace
+
+clsPriceListD::clsPriceListD() {
+  ErrorTrap trap("Class_Initialize", kClass);
+  try {
+    trap.Line(1);
+    m_bOverlapPrepared = m_bUpdateHeaderPrepared = m_bUpdatePrepared = m_bReadPrepared = m_bInsertPrepared = false;
+    trap.Line(2);
+    Initialise();
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+clsPriceListD::~clsPriceListD() = default;
+
+// ---- connection, array, table -------------------------------------------------------------
+
+std::shared_ptr<contracts::ErpConnection> clsPriceListD::SageConnection() {
+  if (!m_oConnection) {
+    m_oConnection = NewErpConnection();
+  }
+  return CheckConnection(m_oConnection);
+}
+
+void clsPriceListD::SageConnection(std::shared_ptr<contracts::ErpConnection> connection) {
+  m_oConnection = std::move(connection);
+  for (auto* slot : {&m_oInsertStatement, &m_oReadStatement, &m_oUpdateStatement, &m_oUpdateHeaderStatement}) {
+    if (!*slot) *slot = NewStatement();
+    (*slot)->StatementConnection(m_oConnection);
+  }
+  Recordset()->ActiveConnection(m_oConnection ? m_oConnection->AdoConnection() : nullptr);
+}
+
+const std::shared_ptr<xarray::XArrayDB>& clsPriceListD::XArray() {
+  if (!m_oXArray) {
+    // Created with the price-list layout, so rows can be added before any clear or load.
+    m_oXArray = std::make_shared<xarray::XArrayDB>();
+    m_oXArray->ReDim(0, -1, 0, kColumns - 1);
+  }
+  return m_oXArray;
+}
+
+std::string clsPriceListD::TableName() {
+  auto tables = Required(SageConnection())->TableNames();
+  return m_ePriceMode == eSOPPriceList ? tables->SopPriceTable() : tables->PopPriceTable();
+}
+
+std::shared_ptr<contracts::ErpStatement> clsPriceListD::NewStatement() { return NewErpStatement(); }
+
+std::shared_ptr<contracts::ErpStatement>& clsPriceListD::Statement(std::shared_ptr<contracts::ErpStatement>& slot) {
+  if (!slot) slot = NewStatement();
+  return slot;
+}
+
+std::shared_ptr<ado::Recordset>& clsPriceListD::Recordset() {
+  if (!m_oRecordset) m_oRecordset = std::make_shared<ado::Recordset>();
+  return m_oRecordset;
+}
+
+// ---- record ---------------------------------------------------------------------------------
+
+void clsPriceListD::Initialise() {
+  ErrorTrap trap("Initialise", kClass);
+  try {
+    trap.Line(1);
+    m_sCurrencyCode.clear();
+    m_sCustomerCode.clear();
+    m_sDescription.clear();
+    m_sPriceList.clear();
+    m_sProductCode.clear();
+    m_sSequenceNumber.clear();
+    m_sUnitCode.clear();
+    m_sUnitCodeGroup.clear();
+    m_sVatInclusiveFlag.clear();
+    trap.Line(2);
+    m_dNewPrice = 0;
+    m_dPrice = 0;
+    m_dUnitQtyPerPrice = 0;
+    trap.Line(3);
+    m_dtPriceEndDate = com::Date();
+    m_dtPriceStartDate = com::Date();
+    trap.Line(4);
+    m_lOriginalLineNum = -1;
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::CopyFrom(const clsPriceListD& oSource) {
+  ErrorTrap trap("CopyFrom", kClass);
+  try {
+    trap.Line(1);
+    m_sPriceList = oSource.m_sPriceList;
+    m_sProductCode = oSource.m_sProductCode;
+    m_sSequenceNumber = oSource.m_sSequenceNumber;
+    m_sCustomerCode = oSource.m_sCustomerCode;
+    m_sCurrencyCode = oSource.m_sCurrencyCode;
+    m_sDescription = oSource.m_sDescription;
+    m_dPrice = oSource.m_dPrice;
+    m_dNewPrice = oSource.m_dNewPrice;
+    m_sUnitCode = oSource.m_sUnitCode;
+    m_sUnitCodeGroup = oSource.m_sUnitCodeGroup;
+    m_sVatInclusiveFlag = oSource.m_sVatInclusiveFlag;
+    m_dUnitQtyPerPrice = oSource.m_dUnitQtyPerPrice;
+    m_dtPriceEndDate = oSource.m_dtPriceEndDate;
+    m_dtPriceStartDate = oSource.m_dtPriceStartDate;
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+std::string clsPriceListD::ContentsString() const {
+  return "Price List " + m_sPriceList + " Product:" + m_sProductCode + " Customer:" + m_sCustomerCode +
+         " Start Date:" + m_dtPriceStartDate.Text() + " End Date:" + m_dtPriceEndDate.Text() +
+         " Price:" + com::FormatNumber(m_dPrice) + " New Price:" + com::FormatNumber(m_dNewPrice) +
+         " Unit Code:" + m_sUnitCode + " VAT inclusive flag" + m_sVatInclusiveFlag + " Sequence: " + m_sSequenceNumber +
+         " IsPrice:" + (m_bIsPrice ? "True" : "False");
+}
+
+std::string clsPriceListD::ErrDetails() const {
+  return "Price List:" + m_sPriceList + " Product:" + m_sProductCode + " Customer:" + m_sCustomerCode;
+}
+
+// ---- table statements -----------------------------------------------------------------------
+
+void clsPriceListD::PrepareInsertStatement() {
+  ErrorTrap trap("PrepareInsertStatement", kClass);
+  try {
+    trap.Line(1);
+    if (m_bInsertPrepared) return;
+    trap.Line(2);
+    Statement(m_oInsertStatement)
+        ->CommandText("INSERT INTO " + TableName() +
+                      " ( currency_code,customer_code,description,new_price,price,price_end_date,price_list,"
+                      "price_start_date,product_code,sequence_number,unit_code" +
+                      ",unit_code_group,unit_qty_per_price,vat_inclusive_flag)" +
+                      " VALUES ( ?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    trap.Line(3);
+    AddInsertParameters();
+    trap.Line(4);
+    m_bInsertPrepared = true;
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::AddInsertParameters() {
+  ErrorTrap trap("AddInsertParameters", kClass);
+  try {
+    trap.Line(1);
+    contracts::ErpStatement& st = *Statement(m_oInsertStatement);
+    trap.Line(2);
+    st.AddTextParameter("currency_code", 3);
+    trap.Line(3);
+    st.AddTextParameter("customer_code", 8);
+    trap.Line(4);
+    st.AddTextParameter("description", 20);
+    trap.Line(5);
+    st.AddNumberParameter("new_price");
+    trap.Line(6);
+    st.AddNumberParameter("price");
+    trap.Line(7);
+    st.AddDateParameter("price_end_date");
+    trap.Line(8);
+    st.AddTextParameter("price_list", 3);
+    trap.Line(9);
+    st.AddDateParameter("price_start_date");
+    trap.Line(10);
+    st.AddTextParameter("product_code", 20);
+    trap.Line(11);
+    st.AddTextParameter("sequence_number", 2);
+    trap.Line(12);
+    st.AddTextParameter("unit_code", 6);
+    trap.Line(13);
+    st.AddTextParameter("unit_code_group", 1);
+    trap.Line(14);
+    st.AddNumberParameter("unit_qty_per_price");
+    trap.Line(15);
+    st.AddTextParameter("vat_inclusive_flag", 1);
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::InsertRow() {
+  ErrorTrap trap("InsertRow", kClass);
+  try {
+    trap.Line(1);
+    PrepareInsertStatement();
+    trap.Line(2);
+    auto connection = Required(SageConnection());
+    auto command = m_oInsertStatement->Command();
+    trap.Line(3);
+    command->Parameters("currency_code").Value(connection->DbText(m_sCurrencyCode));
+    trap.Line(4);
+    command->Parameters("customer_code").Value(connection->DbText(m_sCustomerCode));
+    trap.Line(5);
+    command->Parameters("description").Value(connection->DbText(m_sDescription));
+    trap.Line(6);
+    command->Parameters("new_price").Value(m_dNewPrice);
+    trap.Line(7);
+    command->Parameters("price").Value(m_dPrice);
+    trap.Line(8);
+    command->Parameters("price_end_date").Value(connection->DbDate(m_dtPriceEndDate));
+    trap.Line(9);
+    command->Parameters("price_list").Value(connection->DbText(m_sPriceList));
+    trap.Line(10);
+    command->Parameters("price_start_date").Value(connection->DbDate(m_dtPriceStartDate));
+    trap.Line(11);
+    command->Parameters("product_code").Value(connection->DbText(m_sProductCode));
+    trap.Line(12);
+    command->Parameters("sequence_number").Value(connection->DbText(m_sSequenceNumber));
+    trap.Line(13);
+    command->Parameters("unit_code").Value(connection->DbText(m_sUnitCode));
+    trap.Line(14);
+    command->Parameters("unit_code_group").Value(connection->DbText(m_sUnitCodeGroup));
+    trap.Line(15);
+    command->Parameters("unit_qty_per_price").Value(m_dUnitQtyPerPrice);
+    trap.Line(16);
+    command->Parameters("vat_inclusive_flag").Value(connection->DbText(m_sVatInclusiveFlag));
+    trap.Line(17);
+    command->Execute();
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::PrepareUpdateStatement() {
+  ErrorTrap trap("PrepareUpdateStatement", kClass);
+  try {
+    trap.Line(1);
+    if (m_bUpdatePrepared) return;
+    trap.Line(2);
+    contracts::ErpStatement& st = *Statement(m_oUpdateStatement);
+    trap.Line(3);
+    st.CommandText("update  " + TableName() + " set price = ?, new_price=?, unit_code = ?, vat_inclusive_flag = ? " +
+                   " where price_list=? and product_code = ? and " + " customer_code = ?");
+    trap.Line(4);
+    st.AddNumberParameter("price");
+    trap.Line(5);
+    st.AddNumberParameter("new_price");
+    trap.Line(6);
+    st.AddTextParameter("unit_code", 6);
+    trap.Line(7);
+    st.AddTextParameter("vat_inclusive_flag", 1);
+    trap.Line(8);
+    st.AddTextParameter("price_list", 3);
+    trap.Line(9);
+    st.AddTextParameter("product_code", 20);
+    trap.Line(10);
+    st.AddTextParameter("customer_code", 8);
+    trap.Line(11);
+    m_bUpdatePrepared = true;
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::UpdateDetail() {
+  ErrorTrap trap("UpdateDetail", kClass);
+  try {
+    trap.Line(1);
+    PrepareUpdateStatement();
+    trap.Line(2);
+    auto connection = Required(SageConnection());
+    auto command = m_oUpdateStatement->Command();
+    trap.Line(3);
+    command->Parameters("customer_code").Value(connection->DbText(m_sCustomerCode));
+    trap.Line(4);
+    command->Parameters("price_list").Value(connection->DbText(m_sPriceList));
+    trap.Line(5);
+    command->Parameters("product_code").Value(connection->DbText(m_sProductCode));
+    trap.Line(6);
+    command->Parameters("unit_code").Value(connection->DbText(m_sUnitCode));
+    trap.Line(7);
+    command->Parameters("vat_inclusive_flag").Value(connection->DbText(m_sVatInclusiveFlag));
+    trap.Line(8);
+    command->Parameters("new_price").Value(m_dNewPrice);
+    trap.Line(9);
+    command->Parameters("price").Value(m_dPrice);
+    trap.Line(10);
+    command->Execute();
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::PrepareReadStatement() {
+  ErrorTrap trap("PrepareReadStatement", kClass);
+  try {
+    trap.Line(1);
+    if (m_bReadPrepared) return;
+    trap.Line(2);
+    contracts::ErpStatement& st = *Statement(m_oReadStatement);
+    trap.Line(3);
+    st.CommandText("select * from " + TableName() + " where price_list=? and product_code = ? and " +
+                   " customer_code = ?");
+    trap.Line(4);
+    st.AddTextParameter("price_list", 3);
+    trap.Line(5);
+    st.AddTextParameter("product_code", 20);
+    trap.Line(6);
+    st.AddTextParameter("customer_code", 8);
+    trap.Line(7);
+    m_bReadPrepared = true;
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::ReadDetail() {
+  ErrorTrap trap("ReadDetail", kClass);
+  try {
+    trap.Line(1);
+    PrepareReadStatement();
+    trap.Line(2);
+    auto command = m_oReadStatement->Command();
+    trap.Line(3);
+    command->Parameters("price_list").Value(m_sPriceList);
+    trap.Line(4);
+    command->Parameters("product_code").Value(m_sProductCode);
+    trap.Line(5);
+    command->Parameters("customer_code").Value(m_sCustomerCode);
+    trap.Line(6);
+    m_oRecordset = command->Execute();
+    trap.Line(7);
+    if (m_oRecordset->Eof()) {
+      trap.Line(8);
+      m_oRecordset->Close();
+      trap.Line(9);
+      RaiseAppError(0, "Price list not fouund for price list " + m_sPriceList + ", product " + m_sProductCode +
+                           ", customer " + m_sCustomerCode);
+    }
+    trap.Line(10);
+    CopyFromRS();
+    trap.Line(11);
+    m_oRecordset->Close();
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::CopyFromRS() {
+  ErrorTrap trap("CopyFromRS", kClass);
+  try {
+    ado::Recordset& rs = *m_oRecordset;
+    trap.Line(1);
+    m_sPriceList = TrimRight(rs.Fields("price_list").Value().ToString());
+    trap.Line(2);
+    m_sCurrencyCode = TrimRight(NullToString(rs.Fields("currency_code").Value()));
+    trap.Line(3);
+    m_sCustomerCode = TrimRight(NullToString(rs.Fields("customer_code").Value()));
+    trap.Line(4);
+    m_sSequenceNumber = TrimRight(NullToString(rs.Fields("sequence_number").Value()));
+    trap.Line(5);
+    m_sUnitCode = TrimRight(NullToString(rs.Fields("unit_code").Value()));
+    trap.Line(6);
+    m_sDescription = NullToString(rs.Fields("Description").Value());
+    trap.Line(7);
+    m_dNewPrice = rs.Fields("new_price").Value().ToDouble();
+    trap.Line(8);
+    m_dPrice = rs.Fields("price").Value().ToDouble();
+    trap.Line(9);
+    m_dUnitQtyPerPrice = rs.Fields("unit_qty_per_price").Value().ToDouble();
+    trap.Line(10);
+    m_dtPriceEndDate = common::FieldDate(rs.Fields("price_end_date").Value());
+    trap.Line(11);
+    m_dtPriceStartDate = common::FieldDate(rs.Fields("price_start_date").Value());
+    trap.Line(12);
+    m_sProductCode = TrimRight(rs.Fields("product_code").Value().ToString());
+    trap.Line(13);
+    m_sUnitCodeGroup = TrimRight(rs.Fields("unit_code_group").Value().ToString());
+    trap.Line(14);
+    m_sVatInclusiveFlag = rs.Fields("vat_inclusive_flag").Value().ToString();
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+std::string clsPriceListD::PriceListWhereClause() const {
+  return m_ePriceMode == ePOPPriceList ? "price_list = ? and customer_code = ?" : "price_list = ?";
+}
+
+std::shared_ptr<contracts::ErpStatement> clsPriceListD::WholeListStatement(const std::string& sText) {
+  auto statement = NewStatement();
+  statement->StatementConnection(SageConnection());
+  statement->CommandText(sText);
+  statement->AddTextParameter("price_list", 3);
+  if (m_ePriceMode == ePOPPriceList) statement->AddTextParameter("customer_code", 8);
+  return statement;
+}
+
+void clsPriceListD::BindWholeList(contracts::ErpStatement& statement) {
+  auto command = statement.Command();
+  command->Parameters("price_list").Value(m_sPriceList);
+  if (m_ePriceMode == ePOPPriceList) command->Parameters("customer_code").Value(m_sCustomerCode);
+}
+
+bool clsPriceListD::CheckIfPriceListExists() {
+  // Unnumbered, so its context carries no line.
+  ErrorTrap trap("CheckIfPriceListExists", kClass);
+  try {
+    auto statement = WholeListStatement("select price_list from " + TableName() + " where " + PriceListWhereClause());
+    BindWholeList(*statement);
+    auto rs = std::make_shared<ado::Recordset>();
+    rs->Open(com::Variant(statement->Command()), nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+    const bool exists = !rs->Eof();
+    rs->Close();
+    return exists;
+  } catch (...) {
+    trap.Reraise(trap.Context());
+  }
+}
+
+void clsPriceListD::RemovePriceList() {
+  ErrorTrap trap("RemovePriceList", kClass);
+  std::string sDelete;
+  try {
+    trap.Line(1);
+    sDelete = "delete from " + TableName() + " where " + PriceListWhereClause();
+    trap.Line(2);
+    auto statement = WholeListStatement(sDelete);
+    trap.Line(3);
+    BindWholeList(*statement);
+    trap.Line(4);
+    statement->Command()->Execute();
+  } catch (...) {
+    trap.Reraise("RemovePriceList of Class Module clsPriceListD for price list:" + m_sPriceList +
+                 " using mode:" + std::to_string(static_cast<int32_t>(m_ePriceMode)) + " using delete:(" + sDelete +
+                 ") Line#:" + std::to_string(trap.LineNumber()));
+  }
+}
+
+bool clsPriceListD::ReadHeader() {
+  ErrorTrap trap("ReadHeader", kClass);
+  try {
+    trap.Line(1);
+    auto connection = Required(SageConnection());
+    auto statement = WholeListStatement("select description, currency_code from " + TableName() + " where " +
+                                        PriceListWhereClause() + " and product_code = ?");
+    trap.Line(2);
+    statement->AddTextParameter("product_code", 20);
+    BindWholeList(*statement);
+    statement->Command()->Parameters("product_code").Value(connection->DbText(""));
+    trap.Line(3);
+    auto& rs = Recordset();
+    rs->Open(com::Variant(statement->Command()), connection->AdoConnection(), ado::adOpenForwardOnly,
+             ado::adLockReadOnly, ado::adCmdText);
+    trap.Line(4);
+    if (rs->Eof()) {
+      trap.Line(5);
+      rs->Close();
+      return false;
+    }
+    trap.Line(6);
+    m_sDescription = rs->Fields("Description").Value().ToString();
+    trap.Line(7);
+    m_sCurrencyCode = rs->Fields("currency_code").Value().ToString();
+    trap.Line(8);
+    rs->Close();
+    return true;
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::PrepareUpdateHeaderStatement() {
+  ErrorTrap trap("PrepareUpdateHeaderStatement", kClass);
+  try {
+    trap.Line(1);
+    if (m_bUpdateHeaderPrepared) return;
+    trap.Line(2);
+    contracts::ErpStatement& st = *Statement(m_oUpdateHeaderStatement);
+    const bool bSupplier = m_ePriceMode == ePOPPriceList;
+    trap.Line(3);
+    st.CommandText("update  " + TableName() + " set description = ?, currency_code = ? " +
+                   " where price_list=? and product_code = " + SqlQuoted(Required(SageConnection())->DbText("")) +
+                   " and " + (bSupplier ? " customer_code = ?" : " customer_code = ''"));
+    trap.Line(4);
+    st.AddTextParameter("description", 20);
+    trap.Line(5);
+    st.AddTextParameter("currency_code", 3);
+    trap.Line(6);
+    st.AddTextParameter("price_list", 3);
+    trap.Line(7);
+    if (bSupplier) st.AddTextParameter("customer_code", 8);
+    trap.Line(8);
+    m_bUpdateHeaderForSupplier = bSupplier;
+    m_bUpdateHeaderPrepared = true;
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::UpdateHeader() {
+  ErrorTrap trap("UpdateHeader", kClass);
+  try {
+    trap.Line(1);
+    PrepareUpdateHeaderStatement();
+    trap.Line(2);
+    auto command = m_oUpdateHeaderStatement->Command();
+    trap.Line(3);
+    command->Parameters("description").Value(m_sDescription);
+    trap.Line(4);
+    command->Parameters("currency_code").Value(m_sCurrencyCode);
+    trap.Line(5);
+    command->Parameters("price_list").Value(m_sPriceList);
+    trap.Line(6);
+    // The statement keeps the form of the mode it was prepared in.
+    if (m_bUpdateHeaderForSupplier) command->Parameters("customer_code").Value(m_sCustomerCode);
+    trap.Line(7);
+    command->Execute();
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+// ---- keys -----------------------------------------------------------------------------------
+
+std::string clsPriceListD::ProductCustomerKey() const {
+  std::string key = PadCut(TrimRight(m_sProductCode), kProductWidth);
+  if (m_ePriceMode != ePOPPriceList) key += PadCut(TrimRight(m_sCustomerCode), kCustomerWidth);
+  return key;
+}
+
+std::string clsPriceListD::DateListKey(bool bForceNoDates) const {
+  ErrorTrap trap("DateListKey", kClass);
+  try {
+    trap.Line(1);
+    if (!bForceNoDates && !m_dtPriceStartDate.IsZero()) {
+      trap.Line(2);
+      return ProductCustomerKey() + m_dtPriceStartDate.ToIso() + m_dtPriceEndDate.ToIso();
+    }
+    trap.Line(3);
+    return TrimRight(ProductCustomerKey());
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+std::string clsPriceListD::SeqListKey() const {
+  ErrorTrap trap("SeqListKey", kClass);
+  try {
+    trap.Line(1);
+    if (!common::IsBlank(m_sSequenceNumber)) {
+      trap.Line(2);
+      return ProductCustomerKey() + m_sSequenceNumber;
+    }
+    trap.Line(3);
+    return TrimRight(ProductCustomerKey());
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::ExtractDateKey(const std::string& sKey) {
+  ErrorTrap trap("ExtractDateKey", kClass);
+  try {
+    trap.Line(1);
+    m_sProductCode = TrimRight(MidChars(sKey, 1, kProductWidth));
+    size_t dateStart = kSalesKeyWidth + 1;
+    trap.Line(2);
+    if (m_ePriceMode != eSOPPriceList) {
+      m_sCustomerCode.clear();
+      dateStart = kProductWidth + 1;
+    } else {
+      m_sCustomerCode = TrimRight(MidChars(sKey, kProductWidth + 1, kCustomerWidth));
+    }
+    trap.Line(3);
+    if (CharCount(sKey) < kSalesKeyWidth + 1) {
+      m_dtPriceStartDate = com::Date();
+      m_dtPriceEndDate = com::Date();
+    } else {
+      trap.Line(4);
+      m_dtPriceStartDate = KeyDate(MidChars(sKey, dateStart, 10), sKey);
+      trap.Line(5);
+      m_dtPriceEndDate = KeyDate(MidChars(sKey, dateStart + 10, 10), sKey);
+    }
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::ExtractSeqKey(const std::string& sKey) {
+  ErrorTrap trap("ExtractSeqKey", kClass);
+  try {
+    trap.Line(1);
+    m_sProductCode = TrimRight(MidChars(sKey, 1, kProductWidth));
+    trap.Line(2);
+    m_sCustomerCode = TrimRight(MidChars(sKey, kProductWidth + 1, kCustomerWidth));
+    trap.Line(3);
+    if (CharCount(sKey) < kSalesKeyWidth + 1) {
+      m_sSequenceNumber.clear();
+    } else {
+      trap.Line(4);
+      m_sSequenceNumber = TrimRight(MidChars(sKey, kSalesKeyWidth + 1, 3));
+    }
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+// ---- array ----------------------------------------------------------------------------------
+
+void clsPriceListD::ClearXArray() {
+  const auto& array = XArray();
+  array->Clear();
+  array->ReDim(0, 0, 0, kColumns - 1);
+  array->DeleteRows(0, 1);
+}
+
+int32_t clsPriceListD::XArrayRowCount() { return XArray()->Count(1); }
+
+bool clsPriceListD::ReadNextXArray() {
+  ErrorTrap trap("ReadNextXArray", kClass);
+  try {
+    trap.Line(1);
+    ++m_lReadRow;
+    trap.Line(2);
+    if (m_lReadRow <= XArrayRowCount() - 1) {
+      trap.Line(3);
+      CopyFromXArray(m_lReadRow);
+      return true;
+    }
+    return false;
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::CopyFromXArray(int32_t r) {
+  ErrorTrap trap("CopyFromXArray", kClass);
+  try {
+    const xarray::XArrayDB& a = *XArray();
+    trap.Line(1);
+    ExtractDateKey(CellText(a.Value(r, colKey)));
+    trap.Line(2);
+    m_dPrice = a.Value(r, colPrice).ToDouble();
+    trap.Line(3);
+    m_dNewPrice = a.Value(r, colNewPrice).ToDouble();
+    trap.Line(4);
+    m_sUnitCode = CellText(a.Value(r, colUnitCode));
+    trap.Line(5);
+    m_sVatInclusiveFlag = CellText(a.Value(r, colVatFlag));
+    trap.Line(6);
+    m_dtPriceStartDate = a.Value(r, colStartDate).ToDate();
+    trap.Line(7);
+    m_dtPriceEndDate = a.Value(r, colEndDate).ToDate();
+    trap.Line(8);
+    m_sSequenceNumber = CellText(a.Value(r, colSequence));
+    trap.Line(9);
+    m_sCustomerName = CellText(a.Value(r, colCustomerName));
+    trap.Line(10);
+    m_bIsNewPrice = a.Value(r, colNewPrice).ToDouble() != 0;
+    trap.Line(11);
+    m_bIsPrice = a.Value(r, colPrice).ToDouble() != 0;
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::WriteArrayRow(int32_t r, bool bNewRow) {
+  xarray::XArrayDB& a = *XArray();
+  a.Value(r, colKey, DateListKey(false));
+  a.Value(r, colPrice, m_dPrice);
+  a.Value(r, colNewPrice, m_dNewPrice);
+  a.Value(r, colUnitCode, m_sUnitCode);
+  a.Value(r, colVatFlag, m_sVatInclusiveFlag);
+  a.Value(r, colStartDate, m_dtPriceStartDate);
+  a.Value(r, colEndDate, m_dtPriceEndDate);
+  a.Value(r, colIsPrice, m_bIsPrice);
+  a.Value(r, colIsNewPrice, m_bIsNewPrice);
+  // Without a source line a new row gets its index minus one; a row written back keeps its own.
+  if (m_lOriginalLineNum != -1) {
+    a.Value(r, colSourceLine, m_lOriginalLineNum);
+  } else if (bNewRow) {
+    a.Value(r, colSourceLine, r - 1);
+  }
+}
+
+void clsPriceListD::AddToArray() {
+  ErrorTrap trap("AddToArray", kClass);
+  try {
+    trap.Line(1);
+    XArray()->AppendRows(1);
+    trap.Line(2);
+    WriteArrayRow(XArrayRowCount() - 1, true);
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+int32_t clsPriceListD::FindRowOnArray(const std::string& sListKey) {
+  if (XArrayRowCount() == 0) return -1;
+  return XArray()->Find(0, colKey, com::Variant(sListKey));
+}
+
+void clsPriceListD::SortByListKey() {
+  const int32_t rows = XArrayRowCount();
+  if (rows == 0) return;
+  const std::array<xarray::SortKey, 1> keys{
+      xarray::SortKey{colKey, xarray::SortOrder::Ascending, xarray::SortType::Default}};
+  XArray()->QuickSort(0, rows - 1, keys);
+}
+
+int32_t clsPriceListD::OriginalRow() { return XArray()->Value(m_lReadRow, colSourceLine).ToLong(); }
+
+void clsPriceListD::CopyForProductCustomer(clsPriceListD& oSub) {
+  ErrorTrap trap("CopyForProductCustomer", kClass);
+  try {
+    trap.Line(1);
+    oSub.ClearXArray();
+    trap.Line(2);
+    const int32_t r = FindRowOnArray(DateListKey(false));
+    trap.Line(3);
+    if (r == -1) return;
+    m_lReadRow = r;
+    trap.Line(4);
+    oSub.CopyFrom(*this);
+    trap.Line(5);
+    oSub.AddToArray();
+    trap.Line(6);
+    while (ReadNextXArray()) {
+      trap.Line(7);
+      if (!InGroupOf(oSub.m_sProductCode, oSub.m_sCustomerCode)) break;
+      trap.Line(8);
+      oSub.CopyFrom(*this);
+      trap.Line(9);
+      oSub.AddToArray();
+      trap.Line(6);
+    }
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::MergeArray(clsPriceListD& oAdd, bool bExactMatch) {
+  ErrorTrap trap("MergeArray", kClass);
+  try {
+    trap.Line(1);
+    oAdd.StartReadXArray();
+    trap.Line(2);
+    while (oAdd.ReadNextXArray()) {
+      trap.Line(3);
+      const int32_t r = FindRowOnArray(oAdd.DateListKey(!bExactMatch));
+      trap.Line(4);
+      if (r == -1) {
+        trap.Line(5);
+        CopyFrom(oAdd);
+        trap.Line(6);
+        AddToArray();
+      } else if (bExactMatch) {
+        trap.Line(7);
+        CopyFromXArray(r);
+        trap.Line(8);
+        if (!m_bIsNewPrice) m_dNewPrice = oAdd.m_dNewPrice;
+        trap.Line(9);
+        if (!m_bIsPrice) m_dPrice = oAdd.m_dPrice;
+        trap.Line(10);
+        WriteArrayRow(r, false);
+      }
+      trap.Line(2);
+    }
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::DebugList(std::ostream& trace) {
+  StartReadXArray();
+  while (ReadNextXArray()) trace << ContentsString() << '\n';
+}
+
+void clsPriceListD::DebugList() {
+  // The diagnostic trace goes to standard error only when asked for, so that an upload, which
+  // lists its arrays twice per price list, stays quiet in normal use.
+  const char* trace = std::getenv("PRICESHEET_DEBUG_TRACE");
+  if (trace != nullptr && *trace != '\0') {
+    DebugList(std::clog);
+    return;
+  }
+  StartReadXArray();
+  while (ReadNextXArray()) {
+  }
+}
+
+bool clsPriceListD::InGroupOf(const std::string& sProduct, const std::string& sCustomer) const {
+  // As the keys see codes: cut to their widths, trailing spaces dropped. A purchase key holds no
+  // customer, so a purchase group is its product alone.
+  if (TrimRight(MidChars(m_sProductCode, 1, kProductWidth)) != TrimRight(MidChars(sProduct, 1, kProductWidth))) {
+    return false;
+  }
+  return m_ePriceMode != eSOPPriceList ||
+         TrimRight(MidChars(m_sCustomerCode, 1, kCustomerWidth)) == TrimRight(MidChars(sCustomer, 1, kCustomerWidth));
+}
+
+// ---- overlaps -------------------------------------------------------------------------------
+
+int32_t clsPriceListD::FindOverlapOnArray(int32_t lCurrentRow, bool bIgnoreIdentical, int32_t startFrom) {
+  ErrorTrap trap("FindOverlapOnArray", kClass);
+  try {
+    trap.Line(1);
+    int32_t result = -1;
+    trap.Line(2);
+    int32_t i = startFrom;
+    if (startFrom < 0) {
+      trap.Line(3);
+      i = FindRowOnArray(DateListKey(true));
+      if (i == -1) i = 0;
+    }
+    trap.Line(4);
+    clsPriceListD scratch;
+    scratch.PriceMode(m_ePriceMode);
+    const int32_t rows = XArrayRowCount();
+    trap.Line(5);
+    while (i <= rows - 1) {
+      trap.Line(6);
+      scratch.ExtractDateKey(CellText(XArray()->Value(i, colKey)));
+      trap.Line(7);
+      if (!scratch.InGroupOf(m_sProductCode, m_sCustomerCode)) break;
+      trap.Line(8);
+      if (i != lCurrentRow && RangesOverlap(m_dtPriceStartDate, m_dtPriceEndDate, scratch.m_dtPriceStartDate,
+                                            scratch.m_dtPriceEndDate, bIgnoreIdentical)) {
+        result = i;
+        break;
+      }
+      trap.Line(9);
+      ++i;
+    }
+    return result;
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+int32_t clsPriceListD::CheckForOverlapsOnArray() {
+  ErrorTrap trap("CheckForOverlapsOnArray", kClass);
+  try {
+    trap.Line(1);
+    int32_t result = -1;
+    int32_t groupStart = 0;
+    std::string sPrevProduct;
+    std::string sPrevCustomer;
+    trap.Line(2);
+    StartReadXArray();
+    trap.Line(3);
+    while (ReadNextXArray()) {
+      trap.Line(4);
+      if (m_sProductCode != sPrevProduct || m_sCustomerCode != sPrevCustomer) groupStart = CurrentRow();
+      trap.Line(5);
+      const int32_t f = FindOverlapOnArray(CurrentRow(), false, groupStart);
+      trap.Line(6);
+      if (f != -1) {
+        trap.Line(7);
+        CopyFromXArray(CurrentRow());
+        result = CurrentRow();
+        break;
+      }
+      trap.Line(8);
+      sPrevProduct = m_sProductCode;
+      sPrevCustomer = m_sCustomerCode;
+      trap.Line(3);
+    }
+    return result;
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::PrepareReadOverlap() {
+  ErrorTrap trap("PrepareReadOverlap", kClass);
+  try {
+    trap.Line(1);
+    if (m_bOverlapPrepared) return;
+    trap.Line(2);
+    contracts::ErpStatement& st = *Statement(m_oOverlapStatement);
+    trap.Line(3);
+    st.StatementConnection(SageConnection());
+    trap.Line(4);
+    st.CommandText("select * from " + TableName() + " where price_list = ? and product_code = ? and customer_code=?" +
+                   " and not (price_start_date = ? and price_end_date = ? )" +
+                   " and ((price_start_date >= ? and price_start_date <= ?)" +
+                   " or (price_end_date >= ? and price_end_date <=?)" +
+                   " or (price_start_date <= ? and price_end_date >=?))");
+    trap.Line(5);
+    st.AddTextParameter("price_list", 4);
+    trap.Line(6);
+    st.AddTextParameter("product_code", 20);
+    trap.Line(7);
+    st.AddTextParameter("customer_code", 8);
+    trap.Line(8);
+    for (const char* n : {"1", "2", "3", "4"}) {
+      st.AddDateParameter(std::string("start_date") + n);
+      st.AddDateParameter(std::string("end_date") + n);
+    }
+    trap.Line(9);
+    m_bOverlapPrepared = true;
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+bool clsPriceListD::ReadOverlappingDates() {
+  ErrorTrap trap("ReadOverlappingDates", kClass);
+  try {
+    trap.Line(1);
+    PrepareReadOverlap();
+    trap.Line(2);
+    auto command = m_oOverlapStatement->Command();
+    trap.Line(3);
+    command->Parameters("price_list").Value(m_sPriceList);
+    trap.Line(4);
+    command->Parameters("product_code").Value(m_sProductCode);
+    trap.Line(5);
+    command->Parameters("customer_code").Value(m_sCustomerCode);
+    trap.Line(6);
+    for (const char* n : {"1", "2", "3", "4"}) {
+      command->Parameters(std::string("start_date") + n).Value(m_dtPriceStartDate);
+      command->Parameters(std::string("end_date") + n).Value(m_dtPriceEndDate);
+    }
+    trap.Line(7);
+    auto rs = command->Execute();
+    trap.Line(8);
+    const bool bFound = !rs->Eof();
+    trap.Line(9);
+    rs->Close();
+    return bFound;
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+// ---- download queries -----------------------------------------------------------------------
+
+void clsPriceListD::LoadPriceListDetailToXArray() {
+  ErrorTrap trap("LoadPriceListDetailToXArray", kClass);
+  try {
+    trap.Line(1);
+    auto connection = Required(SageConnection());
+    const bool bSales = m_ePriceMode == eSOPPriceList;
+    const bool bSupplier = m_ePriceMode == ePOPPriceList;
+    const std::string table = TableName();
+    std::string sql =
+        "select t1.product_code, t1.sequence_number, t1.customer_code, t1.price, t1.new_price, t1.unit_code,"
+        " t1.vat_inclusive_flag, t1.price_start_date, t1.price_end_date";
+    std::string where = " where ";
+    trap.Line(2);
+    if (bSales) {
+      const std::string customers = connection->TableNames()->CustomerTable();
+      if (connection->DatabaseKind() == 3) {
+        sql += ", t2.name from " + table + " t1 left join " + customers + " t2 on t2.customer = t1.customer_code";
+      } else {
+        // The outer join in the Oracle notation: the marker on the optional side's column.
+        sql += ", t2.name from " + table + " t1, " + customers + " t2";
+        where += "t1.customer_code = t2.customer(+) and ";
+      }
+    } else {
+      sql += " from " + table + " t1";
+    }
+    where += "t1.price_list = ? and t1.product_code <> " + SqlQuoted(connection->DbText(""));
+    if (bSupplier) where += " and t1.customer_code = ?";
+    trap.Line(3);
+    auto statement = NewStatement();
+    statement->StatementConnection(connection);
+    statement->CommandText(sql + where);
+    statement->AddTextParameter("price_list", 3);
+    if (bSupplier) statement->AddTextParameter("customer_code", 8);
+    trap.Line(4);
+    auto command = statement->Command();
+    command->Parameters("price_list").Value(m_sPriceList);
+    if (bSupplier) command->Parameters("customer_code").Value(m_sCustomerCode);
+    trap.Line(5);
+    auto& rs = Recordset();
+    rs->Open(com::Variant(command), connection->AdoConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly,
+             ado::adCmdText);
+    trap.Line(6);
+    ClearXArray();
+    int32_t counter = 0;
+    xarray::XArrayDB& a = *XArray();
+    trap.Line(7);
+    while (!rs->Eof()) {
+      trap.Line(8);
+      a.AppendRows(1);
+      trap.Line(9);
+      m_sProductCode = TrimRight(NullToString(rs->Fields("product_code").Value()));
+      m_sCustomerCode = TrimRight(NullToString(rs->Fields("customer_code").Value()));
+      m_sSequenceNumber = TrimRight(NullToString(rs->Fields("sequence_number").Value()));
+      trap.Line(10);
+      m_dtPriceStartDate = common::FieldDate(rs->Fields("price_start_date").Value());
+      m_dtPriceEndDate = common::FieldDate(rs->Fields("price_end_date").Value());
+      trap.Line(11);
+      if (bSales) {
+        const com::Variant& name = rs->Fields("Name").Value();
+        if (name.IsNull()) {
+          m_sCustomerName = common::IsBlank(m_sCustomerCode) ? "" : "NOT FOUND";
+        } else {
+          m_sCustomerName = TrimRight(name.ToString());
+        }
+      } else {
+        m_sCustomerName.clear();
+      }
+      trap.Line(12);
+      a.Value(counter, colKey, DateListKey(false));
+      a.Value(counter, colPrice, rs->Fields("price").Value().ToDouble());
+      a.Value(counter, colNewPrice, rs->Fields("new_price").Value().ToDouble());
+      a.Value(counter, colUnitCode, TrimRight(NullToString(rs->Fields("unit_code").Value())));
+      a.Value(counter, colVatFlag, TrimRight(NullToString(rs->Fields("vat_inclusive_flag").Value())));
+      a.Value(counter, colSourceLine, counter);
+      a.Value(counter, colStartDate, m_dtPriceStartDate);
+      a.Value(counter, colEndDate, m_dtPriceEndDate);
+      a.Value(counter, colSequence, m_sSequenceNumber);
+      a.Value(counter, colCustomerName, m_sCustomerName);
+      trap.Line(13);
+      ++counter;
+      rs->MoveNext();
+      trap.Line(7);
+    }
+    trap.Line(14);
+    rs->Close();
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::LoadRecordsetIntoArray() {
+  auto& rs = Recordset();
+  if (!rs->Eof()) XArray()->LoadRows(rs->GetRows());
+}
+
+void clsPriceListD::LoadPriceListHeaderToXArray() {
+  ErrorTrap trap("LoadPriceListHeaderToXArray", kClass);
+  try {
+    trap.Line(1);
+    auto connection = Required(SageConnection());
+    auto& rs = Recordset();
+    rs->ActiveConnection(connection->AdoConnection());
+    trap.Line(2);
+    rs->CursorLocation(ado::adUseServer);
+    trap.Line(3);
+    rs->Open(com::Variant("Select price_list, description from " + TableName() +
+                          " where product_code= " + SqlQuoted(connection->DbText("")) + " order by price_list "),
+             nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+    trap.Line(4);
+    // No list at all leaves the array as it was.
+    if (!rs->Eof()) {
+      trap.Line(5);
+      LoadRecordsetIntoArray();
+    }
+    trap.Line(6);
+    rs->Close();
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::LoadPriceListCustomersToXArray() {
+  ErrorTrap trap("LoadPriceListCustomersToXArray", kClass);
+  try {
+    trap.Line(1);
+    auto connection = Required(SageConnection());
+    auto& rs = Recordset();
+    trap.Line(2);
+    rs->Open(com::Variant("select distinct customer_code from " + TableName() +
+                          " where  product_code = " + SqlQuoted(connection->DbText(""))),
+             connection->AdoConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+    trap.Line(3);
+    ClearXArray();
+    trap.Line(4);
+    LoadRecordsetIntoArray();
+    trap.Line(5);
+    rs->Close();
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::LoadPriceListSupplierPriceListToXArray() {
+  ErrorTrap trap("LoadPriceListSupplierPriceListToXArray", kClass);
+  try {
+    trap.Line(1);
+    auto connection = Required(SageConnection());
+    const std::string tail = " from " + TableName() + " where  product_code = " + SqlQuoted(connection->DbText("")) +
+                             " order by customer_code, price_list";
+    std::string sql;
+    trap.Line(2);
+    if (connection->DatabaseKind() == 0) {
+      sql =
+          "select distinct (TRIM(customer_code) || '-'  ||  TRIM(price_list)) as custpricelist, customer_code, "
+          "price_list" +
+          tail;
+    } else {
+      sql = "select distinct (customer_code + '-' + price_list) as custpricelist, customer_code, price_list" + tail;
+    }
+    trap.Line(3);
+    auto& rs = Recordset();
+    rs->Open(com::Variant(sql), connection->AdoConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly,
+             ado::adCmdText);
+    trap.Line(4);
+    ClearXArray();
+    trap.Line(5);
+    LoadRecordsetIntoArray();
+    trap.Line(6);
+    rs->Close();
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+// ---- late binding ---------------------------------------------------------------------------
+
+namespace {
+
+using T = clsPriceListD;
+using com::Args;
+using com::Variant;
+
+clsPriceListD& OtherList(Args args, size_t index, std::string_view name) {
+  auto other = com::Arg(args, index, name).As<clsPriceListD>();
+  if (!other) {
+    throw com::Error(com::vbErr::ObjectNotSet, "",
+                     "Object variable or With block variable not set (" + std::string(name) + ")");
+  }
+  return *other;
+}
+
+// A text property of the record: set/get.
+template <void (T::*Setter)(std::string), const std::string& (T::*Getter)() const>
+void TextProperty(com::DispatchTable<T>& table, std::string_view name) {
+  table.Let(name, [](T& o, Args a) { (o.*Setter)(com::ValueArg(a).ToString()); }).Get(name, [](T& o, Args) {
+    return Variant((o.*Getter)());
+  });
+}
+
+template <void (T::*Setter)(double), double (T::*Getter)() const>
+void NumberProperty(com::DispatchTable<T>& table, std::string_view name) {
+  table.Let(name, [](T& o, Args a) { (o.*Setter)(com::ValueArg(a).ToDouble()); }).Get(name, [](T& o, Args) {
+    return Variant((o.*Getter)());
+  });
+}
+
+template <void (T::*Setter)(com::Date), com::Date (T::*Getter)() const>
+void DateProperty(com::DispatchTable<T>& table, std::string_view name) {
+  table.Let(name, [](T& o, Args a) { (o.*Setter)(com::ValueArg(a).ToDate()); }).Get(name, [](T& o, Args) {
+    return Variant((o.*Getter)());
+  });
+}
+
+com::DispatchTable<T> BuildMembers() {
+  com::DispatchTable<T> t;
+  t.Get("SageConnection", [](T& o, Args) { return Variant(o.SageConnection()); })
+      .Set("SageConnection", [](T& o, Args a) { o.SageConnection(com::ValueArg(a).As<contracts::ErpConnection>()); })
+      .Get("IsPrice", [](T& o, Args) { return Variant(o.IsPrice()); })
+      .Let("IsPrice", [](T& o, Args a) { o.IsPrice(com::ValueArg(a).ToBool()); })
+      .Get("IsNewPrice", [](T& o, Args) { return Variant(o.IsNewPrice()); })
+      .Let("IsNewPrice", [](T& o, Args a) { o.IsNewPrice(com::ValueArg(a).ToBool()); })
+      .Get("XArray", [](T& o, Args) { return Variant(o.XArray()); })
+      .Get("TableName", [](T& o, Args) { return Variant(o.TableName()); })
+      .Get("PriceMode", [](T& o, Args) { return Variant(static_cast<int32_t>(o.PriceMode())); })
+      .Let("PriceMode", [](T& o, Args a) { o.PriceMode(static_cast<eOrvPriceMode>(com::ValueArg(a).ToLong())); })
+      .Get("OriginalLineNum", [](T& o, Args) { return Variant(o.OriginalLineNum()); })
+      .Let("OriginalLineNum", [](T& o, Args a) { o.OriginalLineNum(com::ValueArg(a).ToLong()); });
+  TextProperty<&T::currency_code, &T::currency_code>(t, "currency_code");
+  TextProperty<&T::customer_code, &T::customer_code>(t, "customer_code");
+  TextProperty<&T::Description, &T::Description>(t, "Description");
+  NumberProperty<&T::new_price, &T::new_price>(t, "new_price");
+  NumberProperty<&T::price, &T::price>(t, "price");
+  DateProperty<&T::price_end_date, &T::price_end_date>(t, "price_end_date");
+  TextProperty<&T::price_list, &T::price_list>(t, "price_list");
+  DateProperty<&T::price_start_date, &T::price_start_date>(t, "price_start_date");
+  TextProperty<&T::sequence_number, &T::sequence_number>(t, "sequence_number");
+  TextProperty<&T::unit_code, &T::unit_code>(t, "unit_code");
+  TextProperty<&T::unit_code_group, &T::unit_code_group>(t, "unit_code_group");
+  NumberProperty<&T::unit_qty_per_price, &T::unit_qty_per_price>(t, "unit_qty_per_price");
+  TextProperty<&T::vat_inclusive_flag, &T::vat_inclusive_flag>(t, "vat_inclusive_flag");
+  TextProperty<&T::product_code, &T::product_code>(t, "product_code");
+  t.Method("UpdateDetail",
+           [](T& o, Args) {
+             o.UpdateDetail();
+             return Variant();
+           })
+      .Method("ReadDetail",
+              [](T& o, Args) {
+                o.ReadDetail();
+                return Variant();
+              })
+      .Method("InsertRow",
+              [](T& o, Args) {
+                o.InsertRow();
+                return Variant();
+              })
+      .Method("Initialise",
+              [](T& o, Args) {
+                o.Initialise();
+                return Variant();
+              })
+      .Method("CheckIfPriceListExists", [](T& o, Args) { return Variant(o.CheckIfPriceListExists()); })
+      .Method("RemovePriceList",
+              [](T& o, Args) {
+                o.RemovePriceList();
+                return Variant();
+              })
+      .Method("ReadHeader", [](T& o, Args) { return Variant(o.ReadHeader()); })
+      .Method("UpdateHeader",
+              [](T& o, Args) {
+                o.UpdateHeader();
+                return Variant();
+              })
+      .Method("LoadPriceListDetailToXArray",
+              [](T& o, Args) {
+                o.LoadPriceListDetailToXArray();
+                return Variant();
+              })
+      .Method("ClearXArray",
+              [](T& o, Args) {
+                o.ClearXArray();
+                return Variant();
+              })
+      .Method("XArrayRowCount", [](T& o, Args) { return Variant(o.XArrayRowCount()); })
+      .Method("StartReadXArray",
+              [](T& o, Args) {
+                o.StartReadXArray();
+                return Variant();
+              })
+      .Method("ReadNextXArray", [](T& o, Args) { return Variant(o.ReadNextXArray()); })
+      .Method("ContentsString", [](T& o, Args) { return Variant(o.ContentsString()); })
+      .Method("SeqListKey", [](T& o, Args) { return Variant(o.SeqListKey()); })
+      .Method("DateListKey", [](T& o, Args a) { return Variant(o.DateListKey(com::OptArg(a, 0, false).ToBool())); })
+      .Method("ExtractDateKey",
+              [](T& o, Args a) {
+                o.ExtractDateKey(com::Arg(a, 0, "sKey").ToString());
+                return Variant();
+              })
+      .Method("ExtractSeqKey",
+              [](T& o, Args a) {
+                o.ExtractSeqKey(com::Arg(a, 0, "sKey").ToString());
+                return Variant();
+              })
+      .Method("AddToArray",
+              [](T& o, Args) {
+                o.AddToArray();
+                return Variant();
+              })
+      .Method("FindRowOnArray",
+              [](T& o, Args a) { return Variant(o.FindRowOnArray(com::Arg(a, 0, "sListKey").ToString())); })
+      .Method("SortByListKey",
+              [](T& o, Args) {
+                o.SortByListKey();
+                return Variant();
+              })
+      .Method("OriginalRow", [](T& o, Args) { return Variant(o.OriginalRow()); })
+      .Method("CurrentRow", [](T& o, Args) { return Variant(o.CurrentRow()); })
+      .Method("CopyForProductCustomer",
+              [](T& o, Args a) {
+                o.CopyForProductCustomer(OtherList(a, 0, "oSubPriceListD"));
+                return Variant();
+              })
+      .Method("CheckForOverlapsOnArray", [](T& o, Args) { return Variant(o.CheckForOverlapsOnArray()); })
+      .Method("FindOverlapOnArray",
+              [](T& o, Args a) {
+                return Variant(o.FindOverlapOnArray(com::Arg(a, 0, "lCurrentRow").ToLong(),
+                                                    com::Arg(a, 1, "bIgnoreIdentical").ToBool(),
+                                                    com::Arg(a, 2, "startFrom").ToLong()));
+              })
+      .Method("ReadOverlappingDates", [](T& o, Args) { return Variant(o.ReadOverlappingDates()); })
+      .Method("CopyFrom",
+              [](T& o, Args a) {
+                o.CopyFrom(OtherList(a, 0, "oSourcePriceListD"));
+                return Variant();
+              })
+      .Method("MergeArray",
+              [](T& o, Args a) {
+                o.MergeArray(OtherList(a, 0, "oAddPriceListD"), com::Arg(a, 1, "bExactMatch").ToBool());
+                return Variant();
+              })
+      .Method("DebugList",
+              [](T& o, Args) {
+                o.DebugList();
+                return Variant();
+              })
+      .Method("ErrDetails", [](T& o, Args) { return Variant(o.ErrDetails()); })
+      .Method("LoadPriceListHeaderToXArray",
+              [](T& o, Args) {
+                o.LoadPriceListHeaderToXArray();
+                return Variant();
+              })
+      .Method("LoadPriceListCustomersToXArray",
+              [](T& o, Args) {
+                o.LoadPriceListCustomersToXArray();
+                return Variant();
+              })
+      .Method("LoadPriceListSupplierPriceListToXArray",
+              [](T& o, Args) {
+                o.LoadPriceListSupplierPriceListToXArray();
+                return Variant();
+              })
+      .Get("customer_name", [](T& o, Args) { return Variant(o.customer_name()); })
+      .Let("customer_name", [](T& o, Args a) { o.customer_name(com::ValueArg(a).ToString()); });
+  return t;
+}
+
+}  // namespace
+
+const com::MemberTable& clsPriceListD::Members() const {
+  static const com::DispatchTable<T> table = BuildMembers();
+  return table;
+}
+
+}  // namespace OrvPriceListEx
+
+// The factory of the creatable class, for the engine's class registration.
+COM_EXPORT void OrvPriceListEx_clsPriceListD_Create(com::ObjectRef* out) {
+  *out = std::make_shared<OrvPriceListEx::clsPriceListD>();
+}

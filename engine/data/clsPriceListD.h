@@ -1,0 +1,227 @@
+#pragma once
+// One price-list record of the ERP's sales or purchase price table, the statements that read and
+// write such rows, and an in-memory array of rows keyed by product, customer and dates.
+//
+// Use: set SageConnection and PriceMode, fill the record, call the operations. Statements are
+// prepared on first use with the table of that moment and kept (a later PriceMode change leaves
+// them on their first table). Failures are raised with the procedure's context added to the
+// error's source (ErrorTrap); "not found" results are return values.
+//
+// Array layout (12 columns, rows from 0): 0 list key (DateListKey), 1 price, 2 new_price,
+// 3 unit_code, 4 vat_inclusive_flag, 5 source line, 6 price_start_date, 7 price_end_date,
+// 8 sequence_number, 9 IsPrice, 10 IsNewPrice, 11 customer_name.
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "engine/facade/eOrvPriceMode.h"
+#include "platform/com/Date.h"
+#include "platform/com/Dispatch.h"
+
+namespace ado {
+class Recordset;
+}
+namespace contracts {
+class ErpConnection;
+class ErpStatement;
+}  // namespace contracts
+namespace xarray {
+class XArrayDB;
+}
+
+namespace OrvPriceListEx {
+
+inline constexpr const char* kPriceListDProgId = "OrvPriceListEx.clsPriceListD";
+
+class clsPriceListD : public com::Dispatch {
+ public:
+  // Runs Initialise (as Class_Initialize).
+  clsPriceListD();
+  ~clsPriceListD() override;
+  std::string_view TypeName() const override { return "clsPriceListD"; }
+
+  // The connection given last; without one a new, unopened connection is created and kept. Shows
+  // "Uninitialised connection" and gives an empty reference when none can be had.
+  std::shared_ptr<contracts::ErpConnection> SageConnection();
+  // Keeps the connection and hands it to the insert, detail-read, detail-update and header-update
+  // statements, then to the shared recordset (its AdoConnection).
+  void SageConnection(std::shared_ptr<contracts::ErpConnection> connection);
+  bool IsPrice() const { return m_bIsPrice; }
+  void IsPrice(bool value) { m_bIsPrice = value; }
+  bool IsNewPrice() const { return m_bIsNewPrice; }
+  void IsNewPrice(bool value) { m_bIsNewPrice = value; }
+  // The array, created on first use.
+  const std::shared_ptr<xarray::XArrayDB>& XArray();
+  // The sales price table in sales mode, the purchase price table for any other mode.
+  std::string TableName();
+  eOrvPriceMode PriceMode() const { return m_ePriceMode; }
+  void PriceMode(eOrvPriceMode mode) { m_ePriceMode = mode; }
+  // The source line of the record (worksheet line of an upload row); -1 when unknown.
+  int32_t OriginalLineNum() const { return m_lOriginalLineNum; }
+  void OriginalLineNum(int32_t line) { m_lOriginalLineNum = line; }
+
+  // The record: plain storage, no checks.
+  void currency_code(std::string value) { m_sCurrencyCode = std::move(value); }
+  const std::string& currency_code() const { return m_sCurrencyCode; }
+  void customer_code(std::string value) { m_sCustomerCode = std::move(value); }
+  const std::string& customer_code() const { return m_sCustomerCode; }
+  void Description(std::string value) { m_sDescription = std::move(value); }
+  const std::string& Description() const { return m_sDescription; }
+  void new_price(double value) { m_dNewPrice = value; }
+  double new_price() const { return m_dNewPrice; }
+  void price(double value) { m_dPrice = value; }
+  double price() const { return m_dPrice; }
+  void price_end_date(com::Date value) { m_dtPriceEndDate = value; }
+  com::Date price_end_date() const { return m_dtPriceEndDate; }
+  void price_list(std::string value) { m_sPriceList = std::move(value); }
+  const std::string& price_list() const { return m_sPriceList; }
+  void price_start_date(com::Date value) { m_dtPriceStartDate = value; }
+  com::Date price_start_date() const { return m_dtPriceStartDate; }
+  void sequence_number(std::string value) { m_sSequenceNumber = std::move(value); }
+  const std::string& sequence_number() const { return m_sSequenceNumber; }
+  void unit_code(std::string value) { m_sUnitCode = std::move(value); }
+  const std::string& unit_code() const { return m_sUnitCode; }
+  void unit_code_group(std::string value) { m_sUnitCodeGroup = std::move(value); }
+  const std::string& unit_code_group() const { return m_sUnitCodeGroup; }
+  void unit_qty_per_price(double value) { m_dUnitQtyPerPrice = value; }
+  double unit_qty_per_price() const { return m_dUnitQtyPerPrice; }
+  void vat_inclusive_flag(std::string value) { m_sVatInclusiveFlag = std::move(value); }
+  const std::string& vat_inclusive_flag() const { return m_sVatInclusiveFlag; }
+  void product_code(std::string value) { m_sProductCode = std::move(value); }
+  const std::string& product_code() const { return m_sProductCode; }
+
+  // Table statements. UpdateDetail changes every row of the record's list, product and customer.
+  void UpdateDetail();
+  // Loads the record from the row of the record's list, product and customer; fails with
+  // vbObjectError "Price list not fouund for ..." when there is none (the record unchanged).
+  void ReadDetail();
+  // Writes the record as a new row (header or detail).
+  void InsertRow();
+  // Empties the record (texts "", numbers 0, zero dates, OriginalLineNum -1).
+  void Initialise();
+  // Whole-list condition: the record's price_list, and in purchase mode its customer_code.
+  bool CheckIfPriceListExists();
+  void RemovePriceList();
+  // Description and currency of the list's header row; false when the list has none.
+  bool ReadHeader();
+  void UpdateHeader();
+  // Download loaders (see the layouts in the implementation).
+  void LoadPriceListDetailToXArray();
+
+  // Array operations.
+  void ClearXArray();
+  int32_t XArrayRowCount();
+  void StartReadXArray() { m_lReadRow = -1; }
+  // Moves the cursor on and loads the record from that row; false past the end.
+  bool ReadNextXArray();
+  std::string ContentsString() const;
+  // Keys of the record: the product in 20 characters, in sales mode the customer in 8, then
+  // either the sequence number or the start and end dates as yyyy-mm-dd; undated and
+  // unsequenced keys lose their trailing spaces.
+  std::string SeqListKey() const;
+  std::string DateListKey(bool bForceNoDates = false) const;
+  // Sets product, customer and dates (or sequence number) of the record from a key; a key
+  // shorter than expected gives empty fields, a date part that is not a date fails.
+  void ExtractDateKey(const std::string& sKey);
+  void ExtractSeqKey(const std::string& sKey);
+  void AddToArray();
+  // The first row whose key is sListKey, or -1.
+  int32_t FindRowOnArray(const std::string& sListKey);
+  void SortByListKey();
+  // Column 5 (the source line) of the cursor's row.
+  int32_t OriginalRow();
+  int32_t CurrentRow() const { return m_lReadRow; }
+  // Copies the rows of the record's product and customer, from the row of the record's key on,
+  // into oSubPriceListD's array (emptied first).
+  void CopyForProductCustomer(clsPriceListD& oSubPriceListD);
+  // Overlap checks: a row index, or -1 when none.
+  int32_t CheckForOverlapsOnArray();
+  int32_t FindOverlapOnArray(int32_t lCurrentRow, bool bIgnoreIdentical, int32_t startFrom);
+  // Whether the table holds another row of the record's list, product and customer whose dates
+  // overlap the record's (an identical range excepted).
+  bool ReadOverlappingDates();
+  void CopyFrom(const clsPriceListD& oSourcePriceListD);
+  // Merges oAddPriceListD's rows: a row whose key is missing here is added; with bExactMatch a
+  // row found here takes the incoming prices it lacks; without it the undated key decides.
+  void MergeArray(clsPriceListD& oAddPriceListD, bool bExactMatch);
+  // Writes the ContentsString of every row to the trace; leaves the cursor past the end. Without
+  // a stream the trace is standard error when PRICESHEET_DEBUG_TRACE is set, else nowhere.
+  void DebugList(std::ostream& trace);
+  void DebugList();
+  std::string ErrDetails() const;
+  void LoadPriceListHeaderToXArray();
+  void LoadPriceListCustomersToXArray();
+  void LoadPriceListSupplierPriceListToXArray();
+
+  void customer_name(std::string value) { m_sCustomerName = std::move(value); }
+  const std::string& customer_name() const { return m_sCustomerName; }
+
+ protected:
+  const com::MemberTable& Members() const override;
+
+ private:
+  std::string ProductCustomerKey() const;
+  // Whether the record belongs to the product-customer group of these codes.
+  bool InGroupOf(const std::string& sProduct, const std::string& sCustomer) const;
+  void CopyFromXArray(int32_t r);
+  void WriteArrayRow(int32_t r, bool bNewRow);
+  void CopyFromRS();
+  void PrepareInsertStatement();
+  void AddInsertParameters();
+  void PrepareReadStatement();
+  void PrepareUpdateStatement();
+  void PrepareUpdateHeaderStatement();
+  void PrepareReadOverlap();
+  // A new statement on this object's connection whose text holds the whole-list condition
+  // (PriceListWhereClause), with the condition's parameters appended.
+  std::shared_ptr<contracts::ErpStatement> WholeListStatement(const std::string& sText);
+  std::string PriceListWhereClause() const;
+  void BindWholeList(contracts::ErpStatement& statement);
+  std::shared_ptr<contracts::ErpStatement> NewStatement();
+  std::shared_ptr<contracts::ErpStatement>& Statement(std::shared_ptr<contracts::ErpStatement>& slot);
+  std::shared_ptr<ado::Recordset>& Recordset();
+  void LoadRecordsetIntoArray();
+
+  std::shared_ptr<xarray::XArrayDB> m_oXArray;
+  int32_t m_lReadRow = -1;
+
+  std::shared_ptr<contracts::ErpStatement> m_oOverlapStatement;
+  std::shared_ptr<contracts::ErpStatement> m_oUpdateHeaderStatement;
+  std::shared_ptr<contracts::ErpStatement> m_oUpdateStatement;
+  std::shared_ptr<contracts::ErpStatement> m_oReadStatement;
+  std::shared_ptr<contracts::ErpStatement> m_oInsertStatement;
+  bool m_bOverlapPrepared = false;
+  bool m_bUpdateHeaderPrepared = false;
+  bool m_bUpdatePrepared = false;
+  bool m_bReadPrepared = false;
+  bool m_bInsertPrepared = false;
+  bool m_bUpdateHeaderForSupplier = false;  // the header update was prepared in purchase mode
+
+  std::string m_sCurrencyCode;
+  std::string m_sCustomerCode;
+  std::string m_sDescription;
+  double m_dNewPrice = 0;
+  double m_dPrice = 0;
+  com::Date m_dtPriceEndDate;
+  std::string m_sPriceList;
+  com::Date m_dtPriceStartDate;
+  std::string m_sProductCode;
+  std::string m_sSequenceNumber;
+  std::string m_sUnitCode;
+  std::string m_sUnitCodeGroup;
+  double m_dUnitQtyPerPrice = 0;
+  std::string m_sVatInclusiveFlag;
+
+  std::shared_ptr<ado::Recordset> m_oRecordset;
+
+  int32_t m_lOriginalLineNum = -1;
+  eOrvPriceMode m_ePriceMode = eSOPPriceList;
+  bool m_bIsPrice = false;
+  bool m_bIsNewPrice = false;
+  std::shared_ptr<contracts::ErpConnection> m_oConnection;
+  std::string m_sCustomerName;
+};
+
+}  // namespace OrvPriceListEx

@@ -1,0 +1,26 @@
+#include "platform/ado/Field.h"
+
+#include "platform/ado/AdoConstants.h"
+#include "platform/com/Error.h"
+
+namespace ado {
+
+Field::Field(std::string name, int32_t index, std::shared_ptr<const RecordBuffer> record)
+    : m_sName(std::move(name)), m_lIndex(index), m_record(std::move(record)) {}
+
+const com::Variant& Field::Value() const {
+  if (!m_record->current) {
+    throw com::Error(adErr::NoCurrentRecord, "Field",
+                     "Either BOF or EOF is True: field '" + m_sName + "' has no current record");
+  }
+  return m_record->values[static_cast<size_t>(m_lIndex)];
+}
+
+const com::MemberTable& Field::Members() const {
+  static const auto table = com::DispatchTable<Field>()
+                                .Get("Value", [](Field& f, com::Args) { return f.Value(); })
+                                .Get("Name", [](Field& f, com::Args) { return com::Variant(f.Name()); });
+  return table;
+}
+
+}  // namespace ado

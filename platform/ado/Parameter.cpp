@@ -1,0 +1,64 @@
+#include "platform/ado/Parameter.h"
+
+#include "platform/ado/AdoConstants.h"
+#include "platform/ado/Provider.h"
+#include "platform/com/Error.h"
+
+namespace ado {
+
+Parameter::Parameter(std::string name, int32_t type, int32_t size)
+    : m_sName(std::move(name)), m_lType(type), m_lSize(size) {
+  if (type != adVarChar && type != adDouble && type != adDate && type != adInteger) {
+    throw com::Error(adErr::InvalidArgument, "Parameter",
+                     "Parameter '" + m_sName + "': data type " + std::to_string(type) + " is not supported");
+  }
+}
+
+void Parameter::Value(com::Variant value) {
+  if (value.IsEmpty() || value.IsNull()) {
+    m_vValue = std::move(value);
+    return;
+  }
+  try {
+    switch (m_lType) {
+      case adVarChar: {
+        // A text is taken as it is; anything else as its text form.
+        if (!value.IsString()) value = com::Variant(value.ToString());
+        const std::string& text = *value.IfString();
+        // A text of no more bytes than the size has no more characters either.
+        const bool mayBeLong = m_lSize > 0 && text.size() > static_cast<size_t>(m_lSize);
+        const size_t count = mayBeLong ? detail::CharacterCount(text) : 0;
+        if (mayBeLong && count > static_cast<size_t>(m_lSize)) {
+          throw com::Error(adErr::DataOverflow, "Parameter",
+                           "Parameter '" + m_sName + "' takes at most " + std::to_string(m_lSize) +
+                               " characters; the value \"" + text + "\" has " + std::to_string(count));
+        }
+        m_vValue = std::move(value);
+        break;
+      }
+      case adDouble:
+        if (!value.IfDouble()) value = com::Variant(value.ToDouble());
+        m_vValue = std::move(value);
+        break;
+      case adInteger: m_vValue = value.ToLong(); break;
+      case adDate: m_vValue = value.ToDate(); break;
+    }
+  } catch (const com::Error& e) {
+    if (e.Number() == adErr::DataOverflow) throw;
+    throw com::Error(
+        adErr::TypeMismatch, "Parameter",
+        "Parameter '" + m_sName + "' cannot take the value \"" + value.ToString() + "\": " + e.Description());
+  }
+}
+
+const com::MemberTable& Parameter::Members() const {
+  static const auto table = com::DispatchTable<Parameter>()
+                                .Get("Name", [](Parameter& p, com::Args) { return com::Variant(p.Name()); })
+                                .Get("Type", [](Parameter& p, com::Args) { return com::Variant(p.Type()); })
+                                .Get("Size", [](Parameter& p, com::Args) { return com::Variant(p.Size()); })
+                                .Get("Value", [](Parameter& p, com::Args) { return p.Value(); })
+                                .Let("Value", [](Parameter& p, com::Args a) { p.Value(com::ValueArg(a)); });
+  return table;
+}
+
+}  // namespace ado

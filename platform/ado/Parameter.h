@@ -1,0 +1,41 @@
+#pragma once
+// One parameter of a Command: a name, a data type (adVarChar, adDouble, adDate, adInteger), a
+// text size in characters and a value. The value is checked when it is set: a text longer than
+// the size fails (nothing is ever cut) and a value the type cannot take fails, both naming the
+// parameter. Empty and Null are bound as SQL NULL.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
+
+namespace ado {
+
+class Parameter : public com::Dispatch {
+ public:
+  Parameter(std::string name, int32_t type, int32_t size);
+  std::string_view TypeName() const override { return "Parameter"; }
+
+  const std::string& Name() const { return m_sName; }
+  int32_t Type() const { return m_lType; }
+  int32_t Size() const { return m_lSize; }
+
+  const com::Variant& Value() const { return m_vValue; }
+  // Fails with adErr::DataOverflow (3721) for a text of more characters than Size (for
+  // adVarChar), with adErr::TypeMismatch (3421) for a value that is not a number or a date for
+  // adDouble/adInteger/adDate; the description names the parameter. The old value stays.
+  void Value(com::Variant value);
+
+ protected:
+  const com::MemberTable& Members() const override;
+
+ private:
+  std::string m_sName;
+  int32_t m_lType;
+  int32_t m_lSize;
+  com::Variant m_vValue;
+};
+
+}  // namespace ado

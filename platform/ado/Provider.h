@@ -1,0 +1,69 @@
+#pragma once
+// What a database provider offers the object layer (internal to platform/ado): compiling a
+// statement, running it with parameter values, and reading its rows forward.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/ado/Parameter.h"
+#include "platform/com/Variant.h"
+
+namespace ado::detail {
+
+class Cursor {
+ public:
+  virtual ~Cursor() = default;
+  // Names of the columns; none for a statement that gives no rows.
+  virtual const std::vector<std::string>& ColumnNames() const = 0;
+  // Fills values with the next row; false at the end.
+  virtual bool Next(std::vector<com::Variant>& values) = 0;
+  virtual int64_t RowsAffected() const = 0;
+};
+
+class ProviderStatement {
+ public:
+  virtual ~ProviderStatement() = default;
+  virtual int32_t PlaceholderCount() const = 0;
+  // Runs the statement with one value per placeholder, in order.
+  virtual std::shared_ptr<Cursor> Execute(std::span<const std::shared_ptr<Parameter>> parameters) = 0;
+};
+
+class Provider {
+ public:
+  Provider();
+  virtual ~Provider() = default;
+  virtual std::string Name() const = 0;
+  // Compiles a statement written in the engine's dialect. Provider errors name the statement.
+  virtual std::shared_ptr<ProviderStatement> Prepare(const std::string& sql) = 0;
+  virtual void Begin() = 0;
+  virtual void Commit() = 0;
+  virtual void Rollback() = 0;
+
+  // A number no other provider object of this process has had, so that a command can tell
+  // whether its compiled statement belongs to this provider.
+  uint64_t Id() const { return m_id; }
+  int64_t StatementsCompiled() const { return m_lCompiled; }
+
+ protected:
+  void CountCompiled() { ++m_lCompiled; }
+
+ private:
+  uint64_t m_id;
+  int64_t m_lCompiled = 0;
+};
+
+// The error a provider raises: adErr::ProviderFailed, the provider's message and, when given,
+// the statement it was running.
+[[noreturn]] void ThrowProviderError(const std::string& provider, const std::string& message,
+                                     const std::string& sql = {});
+
+// A date as both providers write it: "yyyy-mm-dd", followed by " hh:mm:ss" when it has a time.
+std::string IsoDateText(const com::Date& date);
+
+// The number of characters of a UTF-8 text.
+size_t CharacterCount(std::string_view text);
+
+}  // namespace ado::detail

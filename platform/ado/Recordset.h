@@ -1,0 +1,81 @@
+#pragma once
+// The rows a statement gave, read forward: EOF, Fields by name (without regard to case) or by
+// position, MoveNext, GetRows and Close. Cursor type, lock type and cursor location are kept as
+// given; every recordset here reads forward and does not write.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ado/AdoConstants.h"
+#include "platform/ado/Field.h"
+#include "platform/com/Dispatch.h"
+#include "platform/com/SafeArray.h"
+#include "platform/com/Variant.h"
+
+namespace ado {
+
+namespace detail {
+class Cursor;
+}
+class Connection;
+
+class Recordset : public com::Dispatch {
+ public:
+  Recordset();
+  ~Recordset() override;
+  std::string_view TypeName() const override { return "Recordset"; }
+
+  // Opens the rows of source: a statement text, or a Command object (then run as the command
+  // runs). The connection is the one given, else ActiveConnection; without one it fails with
+  // adErr::ConnectionNotOpen. An open recordset is closed first.
+  void Open(const com::Variant& source, std::shared_ptr<Connection> connection = nullptr,
+            int32_t cursorType = adOpenForwardOnly, int32_t lockType = adLockReadOnly, int32_t options = adCmdText);
+  void Close();  // nothing happens when already closed
+  int32_t State() const { return m_bOpen ? adStateOpen : adStateClosed; }
+
+  // At end of data (also for a recordset without rows). Fails with adErr::ObjectClosed (3704)
+  // when closed. (The name of the platform's property is a macro of the C library.)
+  bool Eof() const;
+  void MoveNext();  // fails with adErr::NoCurrentRecord at EOF
+
+  Field& Fields(std::string_view name);  // adErr::ItemNotFound naming the field
+  Field& Fields(int32_t index);
+  int32_t FieldCount() const { return static_cast<int32_t>(m_aFields.size()); }
+
+  // The remaining records (at most rows of them when rows >= 0) as an array of fields by
+  // records, bounds from 0; afterwards the recordset stands after them. At EOF: no records.
+  com::SafeArray GetRows(int32_t rows = -1);
+
+  void ActiveConnection(std::shared_ptr<Connection> connection) { m_connection = std::move(connection); }
+  const std::shared_ptr<Connection>& ActiveConnection() const { return m_connection; }
+  void CursorLocation(int32_t location) { m_lCursorLocation = location; }
+  int32_t CursorLocation() const { return m_lCursorLocation; }
+  int32_t CursorType() const { return m_lCursorType; }
+  int32_t LockType() const { return m_lLockType; }
+
+  // Takes the rows of an executed statement (for Connection and Command).
+  void Attach(std::shared_ptr<detail::Cursor> cursor, std::shared_ptr<Connection> connection);
+
+ protected:
+  const com::MemberTable& Members() const override;
+
+ private:
+  void RequireOpen() const;
+  void Fetch();
+
+  std::shared_ptr<Connection> m_connection;
+  std::shared_ptr<detail::Cursor> m_cursor;
+  bool m_bOpen = false;
+  std::shared_ptr<RecordBuffer> m_record;  // made when rows are attached
+  std::vector<std::shared_ptr<Field>> m_aFields;
+  std::unordered_map<std::string, int32_t> m_fieldIndex;  // lower-case name -> position
+  int32_t m_lCursorLocation = adUseServer;
+  int32_t m_lCursorType = adOpenForwardOnly;
+  int32_t m_lLockType = adLockReadOnly;
+};
+
+}  // namespace ado

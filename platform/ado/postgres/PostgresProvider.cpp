@@ -1,0 +1,274 @@
+#include "platform/ado/postgres/PostgresProvider.h"
+
+#include <libpq-fe.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/ado/AdoConstants.h"
+#include "platform/ado/SqlDialect.h"
+#include "platform/com/Error.h"
+
+namespace ado::detail {
+namespace {
+
+constexpr const char* kName = "PostgreSQL";
+
+// Type numbers of the server's built-in types that are read as something other than text.
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701, kNumeric = 1700,
+              kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184;
+
+struct Link {
+  PGconn* conn = nullptr;
+  ~Link() { PQfinish(conn); }
+};
+
+struct Result {
+  PGresult* res = nullptr;
+  explicit Result(PGresult* r) : res(r) {}
+  Result(const Result&) = delete;
+  Result& operator=(const Result&) = delete;
+  ~Result() { PQclear(res); }
+};
+
+std::string ResultMessage(PGconn* conn, const PGresult* res) {
+  if (res == nullptr) return PQerrorMessage(conn);
+  std::string message;
+  if (const char* primary = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY)) message = primary;
+  if (message.empty()) message = PQresultErrorMessage(res);
+  if (message.empty()) message = PQerrorMessage(conn);
+  if (const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE))
+    message += std::string(" [SQLSTATE ") + state + "]";
+  return message;
+}
+
+class PgCursor : public Cursor {
+ public:
+  explicit PgCursor(PGresult* res) : m_result(res) {
+    if (res != nullptr && PQresultStatus(res) == PGRES_TUPLES_OK) {
+      const int columns = PQnfields(res);
+      for (int i = 0; i < columns; ++i) {
+        m_aNames.emplace_back(PQfname(res, i));
+        m_aTypes.push_back(PQftype(res, i));
+      }
+      m_lRows = PQntuples(res);
+    } else if (res != nullptr) {
+      const char* tuples = PQcmdTuples(res);
+      m_lChanges = tuples != nullptr && *tuples != '\0' ? std::strtoll(tuples, nullptr, 10) : 0;
+    }
+  }
+
+  const std::vector<std::string>& ColumnNames() const override { return m_aNames; }
+  int64_t RowsAffected() const override { return m_lChanges; }
+
+  bool Next(std::vector<com::Variant>& values) override {
+    if (m_lRow >= m_lRows) return false;
+    PGresult* res = m_result.res;
+    values.resize(m_aNames.size());
+    for (size_t i = 0; i < m_aNames.size(); ++i) {
+      const int c = static_cast<int>(i);
+      if (PQgetisnull(res, m_lRow, c)) {
+        values[i] = com::Variant::Null();
+        continue;
+      }
+      const char* text = PQgetvalue(res, m_lRow, c);
+      const size_t length = static_cast<size_t>(PQgetlength(res, m_lRow, c));
+      switch (m_aTypes[i]) {
+        case kBool: values[i] = com::Variant(text[0] == 't'); break;
+        case kInt2:
+        case kInt4: values[i] = com::Variant(static_cast<int32_t>(std::strtol(text, nullptr, 10))); break;
+        case kInt8:
+        case kOid: values[i] = com::Variant(static_cast<int64_t>(std::strtoll(text, nullptr, 10))); break;
+        case kFloat4:
+        case kFloat8:
+        case kNumeric: values[i] = com::Variant(std::strtod(text, nullptr)); break;
+        case kDate:
+        case kTimestamp:
+        case kTimestampTz: {
+          // "yyyy-mm-dd[ hh:mm:ss[.ffffff][+zz]]": the day and the whole seconds are what we keep.
+          std::string_view view(text, length);
+          if (view.size() > 19) view = view.substr(0, 19);
+          if (auto date = com::Date::FromIso(view)) {
+            values[i] = com::Variant(*date);
+          } else {
+            values[i] = com::Variant(std::string_view(text, length));
+          }
+          break;
+        }
+        default: values[i] = com::Variant(std::string_view(text, length)); break;
+      }
+    }
+    ++m_lRow;
+    return true;
+  }
+
+ private:
+  Result m_result;
+  std::vector<std::string> m_aNames;
+  std::vector<Oid> m_aTypes;
+  int m_lRows = 0;
+  int m_lRow = 0;
+  int64_t m_lChanges = 0;
+};
+
+class PgStatement : public ProviderStatement {
+ public:
+  PgStatement(std::shared_ptr<Link> link, std::string name, std::string sql, int32_t placeholders)
+      : m_link(std::move(link)), m_sName(std::move(name)), m_sSql(std::move(sql)), m_lPlaceholders(placeholders) {}
+  ~PgStatement() override {
+    if (PQstatus(m_link->conn) == CONNECTION_OK) PQclear(PQexec(m_link->conn, ("DEALLOCATE " + m_sName).c_str()));
+  }
+
+  int32_t PlaceholderCount() const override { return m_lPlaceholders; }
+
+  std::shared_ptr<Cursor> Execute(std::span<const std::shared_ptr<Parameter>> parameters) override {
+    std::vector<std::string> texts(parameters.size());
+    std::vector<const char*> values(parameters.size(), nullptr);
+    for (size_t i = 0; i < parameters.size(); ++i) {
+      const Parameter& p = *parameters[i];
+      const com::Variant& v = p.Value();
+      if (v.IsEmpty() || v.IsNull()) continue;
+      switch (p.Type()) {
+        case adDouble: {
+          char buffer[32];
+          std::snprintf(buffer, sizeof buffer, "%.17g", v.ToDouble());
+          texts[i] = buffer;
+          break;
+        }
+        case adInteger: texts[i] = std::to_string(v.ToLong()); break;
+        case adDate: texts[i] = IsoDateText(v.IfDate() ? *v.IfDate() : v.ToDate()); break;
+        default: texts[i] = v.IfString() != nullptr ? *v.IfString() : v.ToString(); break;
+      }
+      values[i] = texts[i].c_str();
+    }
+    PGresult* res = PQexecPrepared(m_link->conn, m_sName.c_str(), static_cast<int>(values.size()), values.data(),
+                                   nullptr, nullptr, 0);
+    const ExecStatusType status = res != nullptr ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+      const std::string message = ResultMessage(m_link->conn, res);
+      PQclear(res);
+      ThrowProviderError(kName, message, m_sSql);
+    }
+    return std::make_shared<PgCursor>(res);
+  }
+
+ private:
+  std::shared_ptr<Link> m_link;
+  std::string m_sName;
+  std::string m_sSql;
+  int32_t m_lPlaceholders;
+};
+
+class PgProvider : public Provider {
+ public:
+  explicit PgProvider(std::shared_ptr<Link> link) : m_link(std::move(link)) {}
+  std::string Name() const override { return kName; }
+
+  std::shared_ptr<ProviderStatement> Prepare(const std::string& sql) override {
+    const TranslatedSql translated = TranslateSql(sql, PlaceholderStyle::Dollar);
+    const std::string name = "ado_" + std::to_string(Id()) + "_" + std::to_string(++m_lNext);
+    // Parameter types are left to the server: it takes them from the columns they meet.
+    Result res(PQprepare(m_link->conn, name.c_str(), translated.text.c_str(), 0, nullptr));
+    if (res.res == nullptr || PQresultStatus(res.res) != PGRES_COMMAND_OK) {
+      ThrowProviderError(kName, ResultMessage(m_link->conn, res.res), sql);
+    }
+    CountCompiled();
+    return std::make_shared<PgStatement>(m_link, name, sql, translated.placeholders);
+  }
+
+  void Begin() override { Exec("BEGIN"); }
+  void Commit() override {
+    // A transaction in which a statement failed is rolled back by COMMIT without an error.
+    if (Exec("COMMIT") == "ROLLBACK") {
+      ThrowProviderError(kName, "CommitTrans: the transaction was rolled back because a statement in it failed");
+    }
+  }
+  void Rollback() override { Exec("ROLLBACK"); }
+
+ private:
+  std::string Exec(const char* sql) {
+    Result res(PQexec(m_link->conn, sql));
+    if (res.res == nullptr || PQresultStatus(res.res) != PGRES_COMMAND_OK) {
+      ThrowProviderError(kName, ResultMessage(m_link->conn, res.res), sql);
+    }
+    return PQcmdStatus(res.res);
+  }
+
+  std::shared_ptr<Link> m_link;
+  int64_t m_lNext = 0;
+};
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+std::shared_ptr<Provider> OpenPostgres(const ConnectionString& connectionString) {
+  // Keys of the connection string and the libpq keywords they stand for. Each value is passed
+  // as its own keyword, never pasted into a conninfo text, so no value can add options.
+  static const std::vector<std::pair<std::string, std::string>> keys = {{"host", "host"},
+                                                                        {"server", "host"},
+                                                                        {"data source", "host"},
+                                                                        {"port", "port"},
+                                                                        {"database", "dbname"},
+                                                                        {"initial catalog", "dbname"},
+                                                                        {"user id", "user"},
+                                                                        {"uid", "user"},
+                                                                        {"user", "user"},
+                                                                        {"username", "user"},
+                                                                        {"password", "password"},
+                                                                        {"pwd", "password"},
+                                                                        {"application name", "application_name"},
+                                                                        {"connect timeout", "connect_timeout"},
+                                                                        {"sslmode", "sslmode"}};
+  std::vector<std::string> names;
+  std::vector<std::string> values;
+  for (const auto& [key, value] : connectionString.Parts()) {
+    const std::string lower = Lower(key);
+    if (lower == "provider") continue;
+    bool known = false;
+    for (const auto& [k, keyword] : keys) {
+      if (k == lower) {
+        names.push_back(keyword);
+        values.push_back(value);
+        known = true;
+        break;
+      }
+    }
+    if (!known) {
+      throw com::Error(adErr::InvalidArgument, "Connection",
+                       "Provider=PostgreSQL does not know the key \"" + key + "\": " + connectionString.Masked());
+    }
+  }
+  names.emplace_back("fallback_application_name");
+  values.emplace_back("pricesheet");
+  names.emplace_back("client_encoding");
+  values.emplace_back("UTF8");
+  names.emplace_back("options");
+  values.emplace_back("-c DateStyle=ISO,YMD");
+  std::vector<const char*> k;
+  std::vector<const char*> v;
+  for (size_t i = 0; i < names.size(); ++i) {
+    k.push_back(names[i].c_str());
+    v.push_back(values[i].c_str());
+  }
+  k.push_back(nullptr);
+  v.push_back(nullptr);
+  auto link = std::make_shared<Link>();
+  link->conn = PQconnectdbParams(k.data(), v.data(), 0);
+  if (link->conn == nullptr || PQstatus(link->conn) != CONNECTION_OK) {
+    const std::string message = link->conn != nullptr ? PQerrorMessage(link->conn) : "out of memory";
+    ThrowProviderError(kName, "cannot connect (" + connectionString.Masked() + "): " + message);
+  }
+  // Notices (such as "there is no transaction in progress") are not errors; keep them off stderr.
+  PQsetNoticeProcessor(
+      link->conn, [](void*, const char*) {}, nullptr);
+  return std::make_shared<PgProvider>(std::move(link));
+}
+
+}  // namespace ado::detail

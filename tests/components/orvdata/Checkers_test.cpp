@@ -1,0 +1,97 @@
+// The customer and supplier readers and the unit and currency checkers, on the demo company.
+
+#include <gtest/gtest.h>
+
+#include "components/orvdata/CurrencyChecker.h"
+#include "components/orvdata/CustomerReader.h"
+#include "components/orvdata/DemoData.h"
+#include "components/orvdata/ErpConnection.h"
+#include "components/orvdata/ErpSchema.h"
+#include "components/orvdata/SupplierReader.h"
+#include "components/orvdata/UnitChecker.h"
+#include "engine/contracts/ErpErrors.h"
+#include "tests/platform/ado/TestDatabase.h"
+#include "tests/support/ErrorMatchers.h"
+
+namespace {
+
+using namespace contracts::erpErr;
+
+class CheckersTest : public testsupport::ProviderTest {
+ protected:
+  void SetUp() override {
+    ProviderTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    auto db = Db().Open();
+    orvdata::ErpSchema::Create(db);
+    orvdata::DemoData::Load(db);
+    connection->OpenDirect(Db().ConnectionString());
+  }
+  std::shared_ptr<orvdata::ErpConnection> connection = std::make_shared<orvdata::ErpConnection>();
+};
+
+TEST_P(CheckersTest, AccountReadersGiveTheNameOrAnErrorNamingTheAccount) {
+  orvdata::CustomerReader customers;
+  customers.SageConnection(connection);
+  customers.Account("C001");
+  customers.Read();
+  EXPECT_EQ(customers.Name(), "Abbey Hardware Ltd");
+  customers.Account("C999");
+  EXPECT_COM_ERROR(customers.Read(), UnknownCustomer, "Customer account C999 not found");
+  customers.Account("S100");  // a supplier is no customer
+  EXPECT_COM_ERROR(customers.Read(), UnknownCustomer, "Customer account S100 not found");
+
+  orvdata::SupplierReader suppliers;
+  suppliers.SageConnection(connection);
+  suppliers.Account("S200");
+  suppliers.Read();
+  EXPECT_EQ(suppliers.Name(), "Baltic Timber AB");
+  suppliers.Account("C001");
+  EXPECT_COM_ERROR(suppliers.Read(), UnknownSupplier, "Supplier account C001 not found");
+}
+
+TEST_P(CheckersTest, UnitCheckerRefusesUnknownCodes) {
+  orvdata::UnitChecker units;
+  units.SageConnection(connection);
+  for (const char* ok : {"EACH", "BOX", "KG"}) {
+    units.UnitCode(ok);
+    EXPECT_NO_THROW(units.Check()) << ok;
+  }
+  units.UnitCode("BOXX");
+  EXPECT_COM_ERROR(units.Check(), UnknownUnit, "Unit code BOXX not found");
+  units.UnitCode("each");  // codes are compared as stored
+  EXPECT_COM_ERROR(units.Check(), UnknownUnit, "Unit code each not found");
+}
+
+TEST_P(CheckersTest, CurrencyCheckerWithTheTextsOfTheCompanySettings) {
+  auto s = connection->Settings();
+  orvdata::CurrencyChecker currencies;
+  currencies.SageConnection(connection);
+  currencies.MustExist(true);
+  // The header check passes text 4, text 2, the code, text 1, an empty text and text 3.
+  auto check = [&](const std::string& code, const std::string& accepted = "") {
+    return currencies.CheckCode(s->CurrencyCheckText4(), s->CurrencyCheckText2(), code, s->CurrencyCheckText1(),
+                                accepted, s->CurrencyCheckText3());
+  };
+  EXPECT_TRUE(check("EUR"));
+  EXPECT_EQ(currencies.Name(), "Euro");
+  EXPECT_COM_ERROR(check("XYZ"), UnknownCurrency, "Currency code XYZ not found");
+  EXPECT_TRUE(check("XYZ", "XYZ"));
+  currencies.MustExist(false);
+  EXPECT_FALSE(check("XYZ"));
+  EXPECT_COM_ERROR_HAS(currencies.CheckCode("currencies; drop table units", "code", "EUR", "", "", ""), BadSetting,
+                       "not a plain table or column name");
+}
+
+TEST_P(CheckersTest, CheckersWithoutAConnectionSaySo) {
+  orvdata::UnitChecker units;
+  units.UnitCode("EACH");
+  EXPECT_COM_ERROR_HAS(units.Check(), NotConnected, "no connection");
+  orvdata::CustomerReader customers;
+  customers.Account("C001");
+  EXPECT_COM_ERROR_HAS(customers.Read(), NotConnected, "no connection");
+}
+
+INSTANTIATE_FOR_PROVIDERS(CheckersTest);
+
+}  // namespace

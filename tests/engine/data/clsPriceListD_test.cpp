@@ -1,0 +1,593 @@
+// The price-list record's keys and its in-memory array: building and decoding keys, the array
+// layout, sorting, merging, copying a product-customer group and the date-overlap checks. None
+// of these touch the database.
+
+#include "engine/data/clsPriceListD.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/com/Error.h"
+#include "platform/xarray/XArrayDB.h"
+#include "tests/support/ErrorMatchers.h"
+
+namespace OrvPriceListEx {
+namespace {
+
+com::Date D(const char* iso) { return *com::Date::FromIso(iso); }
+std::string Sp(size_t n) { return std::string(n, ' '); }
+
+// Sets the record's identity and dates.
+void Set(clsPriceListD& o, const std::string& product, const std::string& customer, com::Date start = {},
+         com::Date end = {}) {
+  o.product_code(product);
+  o.customer_code(customer);
+  o.price_start_date(start);
+  o.price_end_date(end);
+}
+
+// Appends a row from the record.
+void Add(clsPriceListD& o, const std::string& product, const std::string& customer, com::Date start = {},
+         com::Date end = {}, double price = 1, double newPrice = 0) {
+  Set(o, product, customer, start, end);
+  o.price(price);
+  o.new_price(newPrice);
+  o.AddToArray();
+}
+
+std::vector<std::string> Keys(clsPriceListD& o) {
+  std::vector<std::string> keys;
+  for (int32_t r = 0; r < o.XArrayRowCount(); ++r) keys.push_back(o.XArray()->Value(r, 0).ToString());
+  return keys;
+}
+
+// ---- keys -----------------------------------------------------------------------------------
+
+struct KeyCase {
+  const char* what;
+  eOrvPriceMode mode;
+  std::string product;
+  std::string customer;
+  com::Date start;
+  com::Date end;
+  bool forceNoDates;
+  std::string expected;
+};
+
+TEST(clsPriceListD, DateListKey) {
+  const std::string dates = "2014-01-012014-01-31";
+  const KeyCase cases[] = {
+      // Undated keys lose their trailing spaces.
+      {"sales, customer", eSOPPriceList, "AB", "C1", {}, {}, false, "AB" + Sp(18) + "C1"},
+      {"sales, no customer", eSOPPriceList, "AB", "", {}, {}, false, "AB"},
+      {"trailing spaces of the codes", eSOPPriceList, "AB  ", "C1  ", {}, {}, false, "AB" + Sp(18) + "C1"},
+      {"purchase ignores the customer", ePOPPriceList, "AB", "S1", {}, {}, false, "AB"},
+      // Dated keys: 20 + 8 + 20 characters in sales mode, 20 + 20 in purchase mode.
+      {"sales, dated", eSOPPriceList, "AB", "C1", D("2014-01-01"), D("2014-01-31"), false,
+       "AB" + Sp(18) + "C1" + Sp(6) + dates},
+      {"purchase, dated", ePOPPriceList, "AB", "S1", D("2014-01-01"), D("2014-01-31"), false, "AB" + Sp(18) + dates},
+      {"zero end date", eSOPPriceList, "AB", "", D("2014-01-01"), {}, false, "AB" + Sp(26) + "2014-01-011899-12-30"},
+      {"zero start, set end: undated", eSOPPriceList, "AB", "C1", {}, D("2014-01-31"), false, "AB" + Sp(18) + "C1"},
+      {"forced without dates", eSOPPriceList, "AB", "C1", D("2014-01-01"), D("2014-01-31"), true, "AB" + Sp(18) + "C1"},
+      // Long codes are cut; lengths count characters.
+      {"product cut to 20",
+       eSOPPriceList,
+       "ABCDEFGHIJKLMNOPQRSTUVWXY",
+       "C1",
+       {},
+       {},
+       false,
+       "ABCDEFGHIJKLMNOPQRST"
+       "C1"},
+      {"customer cut to 8", eSOPPriceList, "AB", "CUSTOMER12", {}, {}, false, "AB" + Sp(18) + "CUSTOMER"},
+      {"dated, long codes", eSOPPriceList, "ABCDEFGHIJKLMNOPQRSTUVWXY", "CUSTOMER12", D("2014-01-01"), D("2014-01-31"),
+       false,
+       "ABCDEFGHIJKLMNOPQRST"
+       "CUSTOMER" +
+           dates},
+      {"UTF-8 product padded by characters",
+       eSOPPriceList,
+       "\xC3\x84"
+       "B",
+       "C1",
+       {},
+       {},
+       false,
+       "\xC3\x84"
+       "B" +
+           Sp(18) + "C1"},
+  };
+  for (const KeyCase& c : cases) {
+    clsPriceListD o;
+    o.PriceMode(c.mode);
+    Set(o, c.product, c.customer, c.start, c.end);
+    EXPECT_EQ(o.DateListKey(c.forceNoDates), c.expected) << c.what;
+  }
+}
+
+TEST(clsPriceListD, SeqListKey) {
+  clsPriceListD o;
+  Set(o, "AB", "C1");
+  o.sequence_number("03");
+  EXPECT_EQ(o.SeqListKey(), "AB" + Sp(18) + "C1" + Sp(6) + "03");
+  o.sequence_number("  ");  // blank: the undated form
+  EXPECT_EQ(o.SeqListKey(), "AB" + Sp(18) + "C1");
+  o.PriceMode(ePOPPriceList);
+  o.sequence_number("01");
+  EXPECT_EQ(o.SeqListKey(), "AB" + Sp(18) + "01");
+}
+
+TEST(clsPriceListD, ExtractDateKeyDecodesWhatDateListKeyBuilds) {
+  const struct {
+    eOrvPriceMode mode;
+    std::string product, customer;
+    com::Date start, end;
+  } cases[] = {
+      {eSOPPriceList, "AB", "C1", {}, {}},
+      {eSOPPriceList, "AB", "C1", D("2014-01-01"), D("2014-01-31")},
+      {eSOPPriceList, "ABCDEFGHIJKLMNOPQRST", "CUSTOMER", D("2014-02-01"), {}},
+      {eSOPPriceList, "P 1", "", D("2015-06-01"), D("2015-06-30")},
+      {ePOPPriceList, "AB", "", D("2014-01-01"), D("2014-01-31")},
+      {ePOPPriceList, "AB", "", {}, {}},
+  };
+  for (const auto& c : cases) {
+    clsPriceListD o;
+    o.PriceMode(c.mode);
+    Set(o, c.product, c.customer, c.start, c.end);
+    const std::string key = o.DateListKey();
+    clsPriceListD decoded;
+    decoded.PriceMode(c.mode);
+    decoded.customer_code("stale");
+    decoded.price_start_date(D("2000-01-01"));
+    decoded.ExtractDateKey(key);
+    EXPECT_EQ(decoded.product_code(), c.product) << key;
+    EXPECT_EQ(decoded.customer_code(), c.customer) << key;
+    EXPECT_EQ(decoded.price_start_date(), c.start) << key;
+    EXPECT_EQ(decoded.price_end_date(), c.end) << key;
+  }
+}
+
+TEST(clsPriceListD, ExtractDateKeyOfABadDatePartFailsWithItsContext) {
+  clsPriceListD o;
+  try {
+    o.ExtractDateKey("AB" + Sp(26) + "2014-13-452014-01-31");
+    FAIL() << "a month 13 was taken";
+  } catch (const com::Error& e) {
+    EXPECT_EQ(e.Number(), com::vbErr::TypeMismatch);
+    EXPECT_NE(e.Description().find("2014-13-45"), std::string::npos) << e.Description();
+    EXPECT_NE(e.Source().find("ExtractDateKey of Class Module clsPriceListD Line#:4"), std::string::npos) << e.Source();
+  }
+}
+
+TEST(clsPriceListD, ExtractSeqKey) {
+  clsPriceListD o;
+  o.ExtractSeqKey("AB" + Sp(18) + "C1" + Sp(6) + "12");
+  EXPECT_EQ(o.product_code(), "AB");
+  EXPECT_EQ(o.customer_code(), "C1");
+  EXPECT_EQ(o.sequence_number(), "12");
+  o.ExtractSeqKey("XY" + Sp(18) + "C2");  // shorter than 29 characters: no sequence number
+  EXPECT_EQ(o.product_code(), "XY");
+  EXPECT_EQ(o.customer_code(), "C2");
+  EXPECT_EQ(o.sequence_number(), "");
+}
+
+// ---- array ----------------------------------------------------------------------------------
+
+TEST(clsPriceListD, ClearedArrayHasTwelveColumnsAndNoRows) {
+  clsPriceListD o;
+  EXPECT_EQ(o.XArray()->Count(2), 12) << "a new array has the layout already";
+  EXPECT_EQ(o.XArrayRowCount(), 0);
+  Add(o, "AB", "C1");
+  o.ClearXArray();
+  EXPECT_EQ(o.XArrayRowCount(), 0);
+  EXPECT_EQ(o.XArray()->Count(2), 12);
+  EXPECT_EQ(o.FindRowOnArray("AB" + Sp(18) + "C1"), -1);
+  EXPECT_EQ(o.FindRowOnArray(""), -1);
+  o.StartReadXArray();
+  EXPECT_FALSE(o.ReadNextXArray());
+}
+
+TEST(clsPriceListD, RowWrittenAndReadBack) {
+  clsPriceListD o;
+  o.ClearXArray();
+  Set(o, "AB", "C1", D("2014-01-01"), D("2014-01-31"));
+  o.price(0);  // a zero price reads back as absent, whatever the flag said
+  o.new_price(7.5);
+  o.unit_code("BOX");
+  o.vat_inclusive_flag("Y");
+  o.sequence_number("05");
+  o.customer_name("Alpha");
+  o.IsPrice(true);
+  o.IsNewPrice(false);
+  o.OriginalLineNum(12);
+  o.AddToArray();
+
+  const auto& a = *o.XArray();
+  EXPECT_EQ(a.Value(0, 9), com::Variant(true));  // the flags as written
+  EXPECT_EQ(a.Value(0, 10), com::Variant(false));
+  EXPECT_TRUE(a.Value(0, 8).IsEmpty());  // sequence number and name are the download's
+  EXPECT_TRUE(a.Value(0, 11).IsEmpty());
+
+  o.Initialise();
+  o.StartReadXArray();
+  ASSERT_TRUE(o.ReadNextXArray());
+  EXPECT_EQ(o.CurrentRow(), 0);
+  EXPECT_EQ(o.OriginalRow(), 12);
+  EXPECT_EQ(o.product_code(), "AB");
+  EXPECT_EQ(o.customer_code(), "C1");
+  EXPECT_EQ(o.price_start_date(), D("2014-01-01"));
+  EXPECT_EQ(o.price_end_date(), D("2014-01-31"));
+  EXPECT_EQ(o.price(), 0);
+  EXPECT_EQ(o.new_price(), 7.5);
+  EXPECT_EQ(o.unit_code(), "BOX");
+  EXPECT_EQ(o.vat_inclusive_flag(), "Y");
+  EXPECT_EQ(o.sequence_number(), "");
+  EXPECT_EQ(o.customer_name(), "");
+  EXPECT_FALSE(o.IsPrice());
+  EXPECT_TRUE(o.IsNewPrice());
+  EXPECT_FALSE(o.ReadNextXArray());
+}
+
+TEST(clsPriceListD, PurchaseRowsReadBackWithoutCustomer) {
+  clsPriceListD o;
+  o.PriceMode(ePOPPriceList);
+  Add(o, "AB", "S1");
+  o.StartReadXArray();
+  ASSERT_TRUE(o.ReadNextXArray());
+  EXPECT_EQ(o.product_code(), "AB");
+  EXPECT_EQ(o.customer_code(), "");
+}
+
+TEST(clsPriceListD, SourceLineOfRowsWithoutALineIsTheirIndexMinusOne) {
+  clsPriceListD o;
+  o.OriginalLineNum(-1);
+  Add(o, "A", "");
+  Add(o, "B", "");
+  o.OriginalLineNum(40);
+  Add(o, "C", "");
+  o.StartReadXArray();
+  std::vector<int32_t> lines;
+  while (o.ReadNextXArray()) lines.push_back(o.OriginalRow());
+  EXPECT_EQ(lines, (std::vector<int32_t>{-1, 0, 40}));
+}
+
+TEST(clsPriceListD, SortBringsEachGroupTogetherUndatedRowFirst) {
+  clsPriceListD o;
+  o.ClearXArray();
+  Add(o, "AB", "C1", D("2014-03-01"), D("2014-03-31"));
+  Add(o, "AB", "C2");
+  Add(o, "AB", "C1", D("2014-01-01"), D("2014-01-31"));
+  Add(o, "AB C", "C1");
+  Add(o, "AB", "C1");
+  Add(o, "AB", "C1", D("2014-01-01"), D("2014-01-15"));
+  o.SortByListKey();
+  o.StartReadXArray();
+  std::vector<std::string> seen;
+  while (o.ReadNextXArray()) {
+    seen.push_back(
+        o.product_code() + "/" + o.customer_code() + "/" +
+        (o.price_start_date().IsZero() ? "-" : o.price_start_date().ToIso() + ".." + o.price_end_date().ToIso()));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"AB/C1/-", "AB/C1/2014-01-01..2014-01-15", "AB/C1/2014-01-01..2014-01-31",
+                                            "AB/C1/2014-03-01..2014-03-31", "AB/C2/-", "AB C/C1/-"}));
+}
+
+TEST(clsPriceListD, SortAndFindOnAnEmptyArray) {
+  clsPriceListD o;
+  o.ClearXArray();
+  o.SortByListKey();
+  EXPECT_EQ(o.XArrayRowCount(), 0);
+  EXPECT_EQ(o.FindRowOnArray("AB"), -1);
+  EXPECT_EQ(o.CheckForOverlapsOnArray(), -1);
+  EXPECT_EQ(o.FindOverlapOnArray(-1, false, -1), -1);
+}
+
+TEST(clsPriceListD, CopyFromTakesTheRecordButNotFlagsLineModeOrName) {
+  clsPriceListD src;
+  src.price_list("L1");
+  Set(src, "AB", "C1", D("2014-01-01"), D("2014-01-31"));
+  src.sequence_number("01");
+  src.currency_code("GBP");
+  src.Description("Spring");
+  src.price(2);
+  src.new_price(3);
+  src.unit_code("BOX");
+  src.unit_code_group("A");
+  src.vat_inclusive_flag("N");
+  src.unit_qty_per_price(6);
+  src.IsPrice(true);
+  src.OriginalLineNum(9);
+  src.customer_name("Alpha");
+
+  clsPriceListD dst;
+  dst.PriceMode(ePOPPriceList);
+  dst.CopyFrom(src);
+  EXPECT_FALSE(dst.IsPrice());
+  dst.IsPrice(true);
+  EXPECT_EQ(dst.ContentsString(), src.ContentsString());
+  EXPECT_EQ(dst.currency_code(), "GBP");
+  EXPECT_EQ(dst.Description(), "Spring");
+  EXPECT_EQ(dst.unit_code_group(), "A");
+  EXPECT_EQ(dst.unit_qty_per_price(), 6);
+  EXPECT_EQ(dst.OriginalLineNum(), -1);
+  EXPECT_EQ(dst.PriceMode(), ePOPPriceList);
+  EXPECT_EQ(dst.customer_name(), "");
+}
+
+TEST(clsPriceListD, TextForms) {
+  com::Date::SetShortDateFormat("dd/mm/yyyy");
+  clsPriceListD o;
+  o.price_list("L1");
+  Set(o, "AB", "C1", D("2014-01-01"));
+  o.price(12.5);
+  o.new_price(0);
+  o.unit_code("BOX");
+  o.vat_inclusive_flag("Y");
+  o.IsPrice(true);
+  EXPECT_EQ(o.ContentsString(),
+            "Price List L1 Product:AB Customer:C1 Start Date:01/01/2014 End Date:00:00:00 Price:12.5 New Price:0"
+            " Unit Code:BOX VAT inclusive flagY Sequence:  IsPrice:True");
+  EXPECT_EQ(o.ErrDetails(), "Price List:L1 Product:AB Customer:C1");
+
+  Add(o, "AB", "C1");
+  Add(o, "XY", "C2");
+  std::ostringstream trace;
+  o.DebugList(trace);
+  EXPECT_EQ(trace.str().substr(0, trace.str().find('\n')),
+            "Price List L1 Product:AB Customer:C1 Start Date:00:00:00 End Date:00:00:00 Price:1 New Price:0"
+            " Unit Code:BOX VAT inclusive flagY Sequence:  IsPrice:True");
+  EXPECT_NE(trace.str().find("Product:XY Customer:C2"), std::string::npos);
+  EXPECT_EQ(o.CurrentRow(), 2);  // past the end
+}
+
+TEST(clsPriceListD, InitialiseEmptiesTheRecordAndKeepsTheMode) {
+  clsPriceListD o;
+  o.PriceMode(ePOPPriceList);
+  o.IsPrice(true);
+  o.customer_name("Alpha");
+  Set(o, "AB", "C1", D("2014-01-01"), D("2014-01-31"));
+  o.price(3);
+  o.OriginalLineNum(5);
+  o.Initialise();
+  EXPECT_EQ(o.OriginalLineNum(), -1);
+  EXPECT_EQ(o.PriceMode(), ePOPPriceList);
+  EXPECT_TRUE(o.IsPrice());
+  EXPECT_EQ(o.customer_name(), "Alpha");
+  EXPECT_EQ(o.product_code(), "");
+  EXPECT_EQ(o.price(), 0);
+  EXPECT_TRUE(o.price_start_date().IsZero());
+  EXPECT_TRUE(o.price_end_date().IsZero());
+}
+
+// ---- merge and copy -------------------------------------------------------------------------
+
+// The stored rows of a list, as the merge receives them.
+void FillIncoming(clsPriceListD& in) {
+  in.ClearXArray();
+  Add(in, "A", "C1", {}, {}, 99, 77);
+  Add(in, "A", "C1", D("2014-01-01"), D("2014-01-31"), 88, 66);
+  Add(in, "A", "C1", D("2014-02-01"), D("2014-02-28"), 55, 0);
+  Add(in, "B", "C1", {}, {}, 3, 0);
+  Add(in, "C", "C1", D("2014-01-01"), D("2014-01-31"), 4, 0);
+}
+
+void FillSheet(clsPriceListD& o) {
+  o.ClearXArray();
+  Add(o, "A", "C1", {}, {}, 10, 0);
+  Add(o, "A", "C1", D("2014-01-01"), D("2014-01-31"), 0, 5);
+}
+
+TEST(clsPriceListD, MergeArrayExactFillsAbsentPricesAndAddsMissingRows) {
+  clsPriceListD sheet, stored;
+  FillSheet(sheet);
+  FillIncoming(stored);
+  sheet.MergeArray(stored, true);
+
+  const auto& a = *sheet.XArray();
+  ASSERT_EQ(sheet.XArrayRowCount(), 5);
+  // Undated A: its price counts, its zero new price takes the stored one.
+  EXPECT_EQ(a.Value(0, 1).ToDouble(), 10);
+  EXPECT_EQ(a.Value(0, 2).ToDouble(), 77);
+  // Dated A: the zero price takes the stored one, its new price stays.
+  EXPECT_EQ(a.Value(1, 1).ToDouble(), 88);
+  EXPECT_EQ(a.Value(1, 2).ToDouble(), 5);
+  // Rows missing here are appended, in the stored order, unsorted.
+  const auto keys = Keys(sheet);
+  EXPECT_EQ(std::vector<std::string>(keys.begin() + 2, keys.end()),
+            (std::vector<std::string>{"A" + Sp(19) + "C1" + Sp(6) + "2014-02-012014-02-28", "B" + Sp(19) + "C1",
+                                      "C" + Sp(19) + "C1" + Sp(6) + "2014-01-012014-01-31"}));
+  EXPECT_EQ(a.Value(2, 1).ToDouble(), 55);
+}
+
+TEST(clsPriceListD, MergeArrayNotExactDropsRowsOfGroupsWithAnUndatedRow) {
+  clsPriceListD sheet, stored;
+  FillSheet(sheet);
+  FillIncoming(stored);
+  sheet.MergeArray(stored, false);
+
+  // A has an undated row here: all of A's stored rows are dropped, prices untouched. B and C
+  // have none: B's undated row and C's dated row come in.
+  const auto keys = Keys(sheet);
+  ASSERT_EQ(keys.size(), 4U);
+  EXPECT_EQ(keys[2], "B" + Sp(19) + "C1");
+  EXPECT_EQ(keys[3], "C" + Sp(19) + "C1" + Sp(6) + "2014-01-012014-01-31");
+  EXPECT_EQ(sheet.XArray()->Value(0, 2).ToDouble(), 0);
+  EXPECT_EQ(sheet.XArray()->Value(1, 1).ToDouble(), 0);
+}
+
+TEST(clsPriceListD, CopyForProductCustomerCopiesTheGroupFromTheRecordsRow) {
+  clsPriceListD o;
+  o.ClearXArray();
+  Add(o, "A", "C1");
+  Add(o, "A", "C1", D("2014-01-01"), D("2014-01-31"));
+  Add(o, "A", "C1", D("2014-02-01"), D("2014-02-28"));
+  Add(o, "A", "C2");
+  Add(o, "B", "C1");
+
+  clsPriceListD sub;
+  Set(o, "A", "C1");
+  o.CopyForProductCustomer(sub);
+  EXPECT_EQ(sub.XArrayRowCount(), 3);
+  EXPECT_EQ(Keys(sub)[2], "A" + Sp(19) + "C1" + Sp(6) + "2014-02-012014-02-28");
+
+  Set(o, "A", "C1", D("2014-01-01"), D("2014-01-31"));
+  o.CopyForProductCustomer(sub);
+  EXPECT_EQ(sub.XArrayRowCount(), 2);  // from the record's row on
+
+  Set(o, "A", "C9");
+  o.CopyForProductCustomer(sub);
+  EXPECT_EQ(sub.XArrayRowCount(), 0);  // no such row: emptied
+}
+
+// ---- overlaps -------------------------------------------------------------------------------
+
+struct Range {
+  com::Date start, end;
+};
+
+// Whether a record with range a finds a one-row array holding range b overlapping.
+bool Overlaps(Range a, Range b, bool ignoreIdentical) {
+  clsPriceListD o;
+  o.ClearXArray();
+  Add(o, "P1", "C1", b.start, b.end);
+  Set(o, "P1", "C1", a.start, a.end);
+  return o.FindOverlapOnArray(-1, ignoreIdentical, 0) == 0;
+}
+
+TEST(clsPriceListD, OverlapRuleInBothDirections) {
+  const Range none{};
+  const Range jan{D("2014-01-01"), D("2014-01-31")};
+  const struct {
+    const char* what;
+    Range a, b;
+    bool ignoreIdentical, expected;
+  } cases[] = {
+      {"two undated rows", none, none, false, true},
+      {"two undated rows, identical ignored", none, none, true, false},
+      {"shared last day", jan, {D("2014-01-31"), D("2014-02-28")}, false, true},
+      {"adjacent months", jan, {D("2014-02-01"), D("2014-02-28")}, false, false},
+      {"one inside the other", jan, {D("2014-01-10"), D("2014-01-20")}, false, true},
+      {"identical ranges", jan, jan, false, true},
+      {"identical ranges, identical ignored", jan, jan, true, false},
+      {"undated against dated", none, jan, false, false},
+      {"no start but an end, against dated", {{}, D("2014-01-15")}, jan, false, false},
+      {"times of day do not count", {com::Date(D("2014-01-31").Value() + 0.75), D("2014-02-10")}, jan, false, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Overlaps(c.a, c.b, c.ignoreIdentical), c.expected) << c.what << " (a against b)";
+    EXPECT_EQ(Overlaps(c.b, c.a, c.ignoreIdentical), c.expected) << c.what << " (b against a)";
+  }
+}
+
+TEST(clsPriceListD, RowsOfAnotherProductOrCustomerNeverOverlap) {
+  for (const auto& [product, customer] : {std::pair{"P1", "C2"}, std::pair{"P2", "C1"}}) {
+    clsPriceListD o;
+    o.ClearXArray();
+    Add(o, product, customer);
+    Set(o, "P1", "C1");
+    EXPECT_EQ(o.FindOverlapOnArray(-1, false, 0), -1) << product << "/" << customer;
+  }
+}
+
+TEST(clsPriceListD, FindOverlapOnArrayStartsAtTheUndatedRowOfTheGroup) {
+  clsPriceListD o;
+  o.ClearXArray();
+  Add(o, "A", "C1");                                    // 0
+  Add(o, "A", "C1", D("2014-01-01"), D("2014-01-31"));  // 1
+  Add(o, "B", "C1");                                    // 2
+  Add(o, "B", "C1", D("2014-01-01"), D("2014-01-31"));  // 3
+  Add(o, "C", "C1", D("2014-01-01"), D("2014-01-31"));  // 4: a group without undated row
+
+  Set(o, "B", "C1", D("2014-01-15"), D("2014-02-15"));
+  EXPECT_EQ(o.FindOverlapOnArray(-1, true, -1), 3);
+  Set(o, "A", "C1", D("2014-01-15"), D("2014-02-15"));
+  EXPECT_EQ(o.FindOverlapOnArray(-1, true, -1), 1);
+  // No undated C row: the scan starts at row 0, which is A's, and stops there.
+  Set(o, "C", "C1", D("2014-01-15"), D("2014-02-15"));
+  EXPECT_EQ(o.FindOverlapOnArray(-1, true, -1), -1);
+  EXPECT_EQ(o.FindOverlapOnArray(-1, true, 4), 4);
+  // The row under test is skipped; the record and the cursor are left alone.
+  Set(o, "B", "C1", D("2014-01-01"), D("2014-01-31"));
+  o.StartReadXArray();
+  EXPECT_EQ(o.FindOverlapOnArray(3, false, 2), -1);
+  EXPECT_EQ(o.FindOverlapOnArray(-1, false, 2), 3);
+  EXPECT_EQ(o.CurrentRow(), -1);
+  EXPECT_EQ(o.product_code(), "B");
+  EXPECT_EQ(o.price_start_date(), D("2014-01-01"));
+}
+
+TEST(clsPriceListD, CheckForOverlapsOnArrayFindsTheFirstOverlappingRow) {
+  clsPriceListD o;
+  o.ClearXArray();
+  o.OriginalLineNum(10);
+  Add(o, "A", "C1");
+  o.OriginalLineNum(11);
+  Add(o, "A", "C1", D("2014-01-01"), D("2014-01-31"));
+  o.OriginalLineNum(12);
+  Add(o, "A", "C1", D("2014-02-01"), D("2014-02-28"));
+  o.OriginalLineNum(13);
+  Add(o, "A", "C2", D("2014-01-15"), D("2014-02-15"));  // another customer: no clash with A/C1
+  o.OriginalLineNum(14);
+  Add(o, "B", "C1", D("2014-03-01"), D("2014-03-31"));
+  o.OriginalLineNum(15);
+  Add(o, "B", "C1", D("2014-03-15"), D("2014-04-15"));
+  o.SortByListKey();
+
+  EXPECT_EQ(o.CheckForOverlapsOnArray(), 4);
+  EXPECT_EQ(o.CurrentRow(), 4);
+  EXPECT_EQ(o.OriginalRow(), 14);
+  EXPECT_EQ(o.product_code(), "B");
+  EXPECT_EQ(o.price_start_date(), D("2014-03-01"));
+
+  o.ClearXArray();
+  Add(o, "A", "C1");
+  Add(o, "A", "C1", D("2014-01-01"), D("2014-01-31"));
+  Add(o, "A", "C2");
+  EXPECT_EQ(o.CheckForOverlapsOnArray(), -1);
+  EXPECT_EQ(o.CurrentRow(), 3);
+}
+
+TEST(clsPriceListD, CheckForOverlapsOnArrayGroupsPurchaseRowsByProduct) {
+  clsPriceListD o;
+  o.PriceMode(ePOPPriceList);
+  o.ClearXArray();
+  Add(o, "A", "S1");
+  Add(o, "A", "S1", D("2014-01-01"), D("2014-01-31"));
+  Add(o, "A", "S1", D("2014-01-20"), D("2014-02-28"));
+  Add(o, "B", "S1");
+  o.SortByListKey();
+  EXPECT_EQ(o.CheckForOverlapsOnArray(), 1);
+  EXPECT_EQ(o.customer_code(), "");
+
+  // A record that still holds the supplier finds its product's rows too.
+  Set(o, "A", "S1", D("2014-01-10"), D("2014-01-12"));
+  EXPECT_EQ(o.FindOverlapOnArray(-1, true, -1), 1);
+}
+
+TEST(clsPriceListD, MembersByName) {
+  auto o = std::make_shared<clsPriceListD>();
+  o->Let("product_code", "AB");
+  o->Let("customer_code", "C1");
+  o->Let("price_start_date", com::Variant(D("2014-01-01")));
+  o->Let("price_end_date", com::Variant(D("2014-01-31")));
+  EXPECT_EQ(o->Call("DateListKey").ToString(), "AB" + Sp(18) + "C1" + Sp(6) + "2014-01-012014-01-31");
+  EXPECT_EQ(o->Call("DateListKey", {true}).ToString(), "AB" + Sp(18) + "C1");
+  o->Call("ClearXArray");
+  o->Call("AddToArray");
+  o->Let("price_start_date", com::Variant(D("2014-01-31")));
+  EXPECT_EQ(o->Call("FindOverlapOnArray", {-1, false, 0}).ToLong(), 0);
+  auto sub = std::make_shared<clsPriceListD>();
+  o->Let("price_start_date", com::Variant(D("2014-01-01")));
+  o->Call("CopyForProductCustomer", {com::Variant(sub)});
+  EXPECT_EQ(sub->XArrayRowCount(), 1);
+  EXPECT_COM_ERROR(o->Call("MergeArray", {com::Variant::Nothing(), true}), com::vbErr::ObjectNotSet,
+                   "Object variable or With block variable not set (oAddPriceListD)");
+  EXPECT_EQ(o->MemberNames().front(), "SageConnection");
+  EXPECT_EQ(o->MemberNames().back(), "customer_name");
+}
+
+}  // namespace
+}  // namespace OrvPriceListEx

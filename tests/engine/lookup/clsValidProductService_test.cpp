@@ -1,0 +1,158 @@
+// The product and service readers against the ERP's stock and service tables on both providers:
+// which reader wins, what is read, the cost kinds and the length refusal.
+
+#include "engine/lookup/clsValidProductService.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/lookup/clsOPService.h"
+#include "engine/lookup/clsStockD.h"
+#include "platform/com/Error.h"
+#include "tests/engine/data/ErpTestFixture.h"
+#include "tests/support/ErrorMatchers.h"
+
+namespace OrvPriceListEx {
+namespace {
+
+class clsValidProductServiceTest : public testsupport::ErpFixture {
+ protected:
+  void SetUp() override {
+    ErpFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    Exec(
+        "insert into stock_items (product, description, price, unit_code, standard_cost, current_cost, expected_cost)"
+        " values ('X1', 'Stock X1  ', 10, 'EA', 1, 2, 3), ('N1', 'No unit', 5, NULL, 1, 1, 1)");
+    Exec(
+        "insert into sop_services (product, description, list_price, unit_of_sale, cost)"
+        " values ('X1', 'Service X1', 20, 'HR', 4), ('S1', 'Sales svc ', 30, 'HR', 5), ('B1', 'Both sales', 40, 'DAY', "
+        "6)");
+    Exec(
+        "insert into pop_services (service, description, last_price, unit_code, cost)"
+        " values ('P1', 'Purchase svc', 50, 'BOX', 7), ('B1', 'Both purchase', 60, 'WK', 8), ('PN', 'No unit', 1, "
+        "NULL, 1)");
+  }
+
+  std::unique_ptr<clsValidProductService> Lookup(int32_t serviceType,
+                                                 std::shared_ptr<contracts::ErpConnection> c = nullptr) {
+    auto v = std::make_unique<clsValidProductService>();
+    v->SageConnection(c ? c : m_erp);
+    v->ServiceType(serviceType);
+    return v;
+  }
+
+  // Description|price|cost|unit|S (service) or I (stock item).
+  static std::string Result(const clsValidProductService& v) {
+    return v.Description() + "|" + com::FormatNumber(v.standard_price()) + "|" + com::FormatNumber(v.standard_cost()) +
+           "|" + v.Unit() + "|" + (v.IsService() ? "S" : "I");
+  }
+};
+
+TEST_P(clsValidProductServiceTest, StockItemsComeBeforeSalesServicesAndSalesBeforePurchase) {
+  const struct {
+    int32_t serviceType;
+    const char* code;
+    bool found;
+    std::string expected;
+  } cases[] = {
+      // A stock item wins whatever the service kind; its description keeps its trailing spaces.
+      {2, "X1", true, "Stock X1  |10|1|EA|I"},
+      {0, "X1", true, "Stock X1  |10|1|EA|I"},
+      // Sales services for kinds 0 and 2, purchase services for 1 and 2, sales first.
+      {0, "S1", true, "Sales svc |30|5|HR|S"},
+      {1, "S1", false, ""},
+      {1, "P1", true, "Purchase svc|50|7|BOX|S"},
+      {0, "P1", false, ""},
+      {2, "P1", true, "Purchase svc|50|7|BOX|S"},
+      {2, "B1", true, "Both sales|40|6|DAY|S"},
+      {1, "B1", true, "Both purchase|60|8|WK|S"},
+      {2, "ZZ", false, ""},
+      // A NULL unit reads as empty.
+      {2, "N1", true, "No unit|5|1||I"},
+      {1, "PN", true, "No unit|1|1||S"},
+  };
+  for (const auto& c : cases) {
+    auto v = Lookup(c.serviceType);
+    v->product("X1");
+    ASSERT_TRUE(v->ValidStockService());
+    const std::string before = Result(*v);
+    v->product(c.code);
+    EXPECT_EQ(v->ValidStockService(), c.found) << c.serviceType << " " << c.code;
+    EXPECT_EQ(Result(*v), c.found ? c.expected : before) << c.serviceType << " " << c.code;
+  }
+}
+
+TEST_P(clsValidProductServiceTest, StockCostFollowsTheCompanysCostKind) {
+  const struct {
+    const char* kind;
+    double cost;
+  } cases[] = {{"STANDARD", 1}, {"CURRENT", 2}, {"LAST", 2}, {"EXPECTED", 3}, {"AVERAGE", 1}};
+  for (const auto& c : cases) {
+    clsStockD stock;
+    stock.SageConnection(std::make_shared<testsupport::WrappedConnection>(m_erp, 3, c.kind));
+    stock.product("X1");
+    ASSERT_TRUE(stock.ReadIt()) << c.kind;
+    EXPECT_EQ(stock.cost(), c.cost) << c.kind;
+  }
+  // The same through the company settings table.
+  Exec("update company_settings set value = 'LAST' where name = 'StockCostKind'");
+  auto v = Lookup(0, Connect());
+  v->product("X1");
+  ASSERT_TRUE(v->ValidStockService());
+  EXPECT_EQ(v->standard_cost(), 2);
+}
+
+TEST_P(clsValidProductServiceTest, CodeOfMoreThanTwentyCharactersIsRefused) {
+  clsStockD stock;
+  stock.product("X1");
+  EXPECT_COM_ERROR(stock.product(std::string(21, 'A')), com::vbObjectError + 7001, "product too long");
+  EXPECT_EQ(stock.product(), "X1");
+  std::string twenty(10, 'A');
+  for (int i = 0; i < 10; ++i) twenty += "\xC3\x84";
+  stock.product(twenty);
+  EXPECT_EQ(stock.product().size(), 30U) << "20 characters in 30 bytes are taken";
+
+  auto v = Lookup(2);
+  v->product(std::string(21, 'A'));
+  try {
+    v->ValidStockService();
+    FAIL() << "a 21-character code was looked up";
+  } catch (const com::Error& e) {
+    EXPECT_EQ(e.Number(), com::vbObjectError + 7001);
+    EXPECT_EQ(e.Description(), "product too long");
+    EXPECT_EQ(e.Source(),
+              "Line No.: 1 ValidateHeaderLengths\r\nValidStockService of Class Module clsValidProductService Line#:1");
+  }
+}
+
+TEST_P(clsValidProductServiceTest, ANewConnectionPreparesTheServiceReadAgainButNotTheStockRead) {
+  auto log = std::make_shared<testsupport::StatementLog>();
+  auto guard = RecordStatements(log);
+  clsOPService service;
+  clsStockD stock;
+  for (int i = 0; i < 2; ++i) {
+    service.SageConnection(Connect());
+    stock.SageConnection(Connect());
+    service.product("S1");
+    EXPECT_TRUE(service.ReadIt());
+    service.product("ZZ");
+    EXPECT_FALSE(service.ReadIt());
+    stock.product("X1");
+    EXPECT_TRUE(stock.ReadIt());
+  }
+  EXPECT_EQ(log->texts_set,
+            (std::vector<std::string>{
+                "select product, description, list_price, unit_of_sale, cost  from sop_services where product = ?",
+                "select product, description, price, unit_code,  standard_cost  as cost  from stock_items where "
+                "product = ?",
+                "select product, description, list_price, unit_of_sale, cost  from sop_services where product = ?"}));
+  EXPECT_EQ(service.Description(), "Sales svc ");
+  EXPECT_EQ(service.list_price(), 30);
+}
+
+INSTANTIATE_FOR_PROVIDERS(clsValidProductServiceTest);
+
+}  // namespace
+}  // namespace OrvPriceListEx

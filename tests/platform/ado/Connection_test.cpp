@@ -1,0 +1,210 @@
+#include "platform/ado/Connection.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/ado/AdoConstants.h"
+#include "platform/ado/Command.h"
+#include "platform/ado/Recordset.h"
+#include "tests/platform/ado/TestDatabase.h"
+#include "tests/support/ErrorMatchers.h"
+
+namespace {
+
+using testsupport::ProviderTest;
+
+int32_t CountRows(ado::Connection& c, const std::string& table) {
+  auto rs = c.Execute("select count(*) from " + table);
+  return rs->Fields(0).Value().ToLong();
+}
+
+class ConnectionTest : public ProviderTest {};
+
+TEST_P(ConnectionTest, ExecuteReportsRowsAffectedAndGivesRowsOfAQuery) {
+  auto c = Db().Open();
+  c->Execute("create table t (code varchar(8), qty integer)");
+  int64_t affected = -1;
+  c->Execute("insert into t values ('A', 1)", &affected);
+  EXPECT_EQ(affected, 1);
+  c->Execute("insert into t values ('B', 2)");
+  c->Execute("update t set qty = qty + 10", &affected);
+  EXPECT_EQ(affected, 2);
+  auto rs = c->Execute("select code, qty from t order by code");
+  ASSERT_FALSE(rs->Eof());
+  EXPECT_EQ(rs->Fields("code").Value(), com::Variant("A"));
+  EXPECT_EQ(rs->Fields("qty").Value(), com::Variant(int32_t{11}));
+  // A statement that gives no rows returns a closed recordset.
+  EXPECT_EQ(c->Execute("delete from t where code = 'Z'")->State(), ado::adStateClosed);
+}
+
+TEST_P(ConnectionTest, RollbackLeavesTheTableAsItWasAndCommitKeepsTheChange) {
+  auto c = Db().Open();
+  c->Execute("create table t (code varchar(8))");
+  c->Execute("insert into t values ('kept')");
+
+  EXPECT_EQ(c->BeginTrans(), 1);
+  c->Execute("insert into t values ('gone')");
+  c->Execute("delete from t where code = 'kept'");
+  c->RollbackTrans();
+  auto rs = c->Execute("select code from t");
+  ASSERT_FALSE(rs->Eof());
+  EXPECT_EQ(rs->Fields(0).Value().ToString(), "kept");
+  rs->MoveNext();
+  EXPECT_TRUE(rs->Eof());
+
+  c->BeginTrans();
+  c->Execute("insert into t values ('new')");
+  c->CommitTrans();
+  EXPECT_EQ(CountRows(*c, "t"), 2);
+  // The change is seen from another connection too.
+  EXPECT_EQ(CountRows(*Db().Open(), "t"), 2);
+}
+
+TEST_P(ConnectionTest, TransactionCallsOutOfOrder) {
+  auto c = Db().Open();
+  EXPECT_COM_ERROR_HAS(c->CommitTrans(), ado::adErr::ProviderFailed, "no transaction is open");
+  EXPECT_NO_THROW(c->RollbackTrans());  // nothing to undo
+  c->BeginTrans();
+  EXPECT_COM_ERROR_HAS(c->BeginTrans(), ado::adErr::ProviderFailed, "already open");
+  c->RollbackTrans();
+  EXPECT_EQ(c->TransactionLevel(), 0);
+}
+
+TEST_P(ConnectionTest, ACommitAfterAFailedStatementIsNeverReportedAsSuccess) {
+  auto c = Db().Open();
+  c->Execute("create table t (code varchar(8) primary key)");
+  c->BeginTrans();
+  c->Execute("insert into t values ('a')");
+  EXPECT_COM_ERROR_HAS(c->Execute("insert into t values ('a')"), ado::adErr::ProviderFailed, "");
+  if (GetParam() == testsupport::kPostgres) {
+    // The server has dropped the whole transaction: the commit must say so.
+    EXPECT_COM_ERROR_HAS(c->CommitTrans(), ado::adErr::ProviderFailed, "rolled back");
+    EXPECT_EQ(c->TransactionLevel(), 0);
+    EXPECT_NO_THROW(c->RollbackTrans());  // what a caller's error handler does next
+    EXPECT_EQ(CountRows(*c, "t"), 0);
+  } else {
+    // SQLite undoes the failed statement alone; the transaction goes on.
+    c->CommitTrans();
+    EXPECT_EQ(CountRows(*c, "t"), 1);
+  }
+  EXPECT_EQ(c->TransactionLevel(), 0);
+  c->BeginTrans();  // the connection is ready for the next one
+  c->RollbackTrans();
+}
+
+TEST_P(ConnectionTest, OneStatementAtATime) {
+  auto c = Db().Open();
+  c->Execute("create table t (code varchar(8))");
+  EXPECT_COM_ERROR_HAS(c->Execute("insert into t values ('a'); drop table t"), ado::adErr::ProviderFailed, "");
+  EXPECT_EQ(CountRows(*c, "t"), 0);
+}
+
+TEST_P(ConnectionTest, ATransactionLeftOpenIsRolledBackWhenTheConnectionGoes) {
+  {
+    auto c = Db().Open();
+    c->Execute("create table t (code varchar(8))");
+    c->BeginTrans();
+    c->Execute("insert into t values ('x')");
+  }
+  EXPECT_EQ(CountRows(*Db().Open(), "t"), 0);
+}
+
+TEST_P(ConnectionTest, ProviderErrorsCarryTheProviderMessageAndTheStatement) {
+  auto c = Db().Open();
+  try {
+    c->Execute("select * from no_such_table");
+    FAIL() << "no error";
+  } catch (const com::Error& e) {
+    EXPECT_EQ(e.Number(), ado::adErr::ProviderFailed);
+    EXPECT_NE(e.Description().find("no_such_table"), std::string::npos) << e.Description();
+    EXPECT_NE(e.Description().find(GetParam()), std::string::npos) << e.Description();
+  }
+}
+
+TEST_P(ConnectionTest, AClosedConnectionCannotBeUsed) {
+  auto c = Db().Open();
+  EXPECT_EQ(c->Provider(), GetParam());
+  c->Close();
+  EXPECT_EQ(c->State(), ado::adStateClosed);
+  EXPECT_COM_ERROR_HAS(c->Execute("select 1"), ado::adErr::ConnectionNotOpen, "not open");
+}
+
+INSTANTIATE_FOR_PROVIDERS(ConnectionTest);
+
+TEST(ConnectionOpen, AMissingSqliteFileIsAnErrorAndIsNotCreated) {
+  testsupport::TempDir dir;
+  const auto file = dir.Path() / "missing.db";
+  ado::Connection c;
+  EXPECT_COM_ERROR_HAS(c.Open("Provider=SQLite;Data Source=" + file.string()), ado::adErr::ProviderFailed,
+                       "does not exist");
+  EXPECT_FALSE(std::filesystem::exists(file));
+  c.Open("Provider=SQLite;Data Source=" + file.string(), ado::OpenMode::CreateIfMissing);
+  EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+TEST(ConnectionOpen, AFileThatIsNoDatabaseFailsAtOpen) {
+  testsupport::TempDir dir;
+  const auto file = dir.Path() / "text.db";
+  std::FILE* f = std::fopen(file.c_str(), "w");
+  std::fputs("this is not a database file, only some text that is long enough to have a header\n", f);
+  std::fclose(f);
+  ado::Connection c;
+  EXPECT_COM_ERROR_HAS(c.Open("Provider=SQLite;Data Source=" + file.string()), ado::adErr::ProviderFailed, "text.db");
+  EXPECT_FALSE(c.IsOpen());
+}
+
+TEST(ConnectionOpen, MemoryDatabasesNeedNoFile) {
+  ado::Connection c;
+  c.Open("Provider=SQLite;Data Source=:memory:");
+  EXPECT_EQ(c.Execute("select 1 + 1")->Fields(0).Value(), com::Variant(int32_t{2}));
+}
+
+TEST(ConnectionOpen, BadConnectionStringsAreRefusedWithoutShowingThePassword) {
+  struct Case {
+    const char* text;
+    const char* part;
+  };
+  const Case cases[] = {
+      {"Provider=Jet;Data Source=x.mdb;Password=hunter2", "Unknown provider"},
+      {"Data Source=x.db", "Unknown provider"},
+      {"Provider=SQLite", "Data Source"},
+      {"Provider=PostgreSQL;Colour=blue;Password=hunter2", "Colour"},
+      {"Provider=SQLite;Data Source", "has no \"=\""},
+  };
+  for (const Case& c : cases) {
+    ado::Connection connection;
+    try {
+      connection.Open(c.text);
+      ADD_FAILURE() << c.text << " was accepted";
+    } catch (const com::Error& e) {
+      EXPECT_EQ(e.Number(), ado::adErr::InvalidArgument) << c.text;
+      EXPECT_NE(e.Description().find(c.part), std::string::npos) << e.Description();
+      EXPECT_EQ(e.Description().find("hunter2"), std::string::npos) << e.Description();
+    }
+  }
+}
+
+TEST(ConnectionOpen, AFailedPostgresLoginNamesNoPassword) {
+  const char* pg = std::getenv("PRICESHEET_TEST_PG");
+  if (pg == nullptr || *pg == '\0') {
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && std::string(ci) == "true") FAIL() << "PRICESHEET_TEST_PG is not set";
+    GTEST_SKIP() << "PRICESHEET_TEST_PG is not set (source <(scripts/postgres start))";
+  }
+  auto cs = ado::ConnectionString::Parse(pg);
+  cs.Set("Database", "no_such_database_here");
+  cs.Set("Password", "s3cret-pw");
+  ado::Connection c;
+  try {
+    c.Open(cs.Text());
+    FAIL() << "no error";
+  } catch (const com::Error& e) {
+    EXPECT_EQ(e.Number(), ado::adErr::ProviderFailed);
+    EXPECT_NE(e.Description().find("no_such_database_here"), std::string::npos) << e.Description();
+    EXPECT_EQ(e.Description().find("s3cret-pw"), std::string::npos) << e.Description();
+  }
+  EXPECT_EQ(c.ConnectionString(), "");
+}
+
+}  // namespace

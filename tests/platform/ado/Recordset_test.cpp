@@ -1,0 +1,127 @@
+#include "platform/ado/Recordset.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ado/AdoConstants.h"
+#include "platform/ado/Command.h"
+#include "platform/ado/Connection.h"
+#include "tests/platform/ado/TestDatabase.h"
+#include "tests/support/ErrorMatchers.h"
+
+namespace {
+
+using com::Variant;
+
+class RecordsetTest : public testsupport::ProviderTest {
+ protected:
+  void SetUp() override {
+    ProviderTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    c = Db().Open();
+    c->Execute("create table customers (customer varchar(8), Name varchar(40), credit double precision)");
+    c->Execute("insert into customers values ('C1', 'Abbey Hardware  ', 100.5)");
+    c->Execute("insert into customers values ('C2', NULL, 0)");
+    c->Execute("insert into customers values ('C3', 'Castle Supplies', -2)");
+  }
+  std::shared_ptr<ado::Recordset> Query(const std::string& sql) {
+    auto rs = std::make_shared<ado::Recordset>();
+    rs->ActiveConnection(c);
+    rs->Open(sql);
+    return rs;
+  }
+  std::shared_ptr<ado::Connection> c;
+};
+
+TEST_P(RecordsetTest, FieldsByNameInAnyCaseOrByPosition) {
+  auto rs = Query("select customer, name, credit from customers order by customer");
+  EXPECT_EQ(rs->FieldCount(), 3);
+  EXPECT_EQ(rs->Fields("CUSTOMER").Value(), Variant("C1"));
+  EXPECT_EQ(rs->Fields("Name").Value(), Variant("Abbey Hardware  "));  // kept as stored
+  EXPECT_EQ(rs->Fields("name").Value(), rs->Fields(1).Value());
+  EXPECT_DOUBLE_EQ(rs->Fields("Credit").Value().ToDouble(), 100.5);
+  rs->MoveNext();
+  EXPECT_TRUE(rs->Fields("NAME").Value().IsNull());
+  EXPECT_COM_ERROR_HAS(rs->Fields("nme"), ado::adErr::ItemNotFound, "no field named 'nme'");
+  EXPECT_COM_ERROR_HAS(rs->Fields(3), ado::adErr::ItemNotFound, "no field 3");
+}
+
+TEST_P(RecordsetTest, ReadsForwardToEofAndThenRefusesTheCurrentRecord) {
+  auto rs = Query("select customer from customers where customer > 'C1' order by customer");
+  std::vector<std::string> seen;
+  while (!rs->Eof()) {
+    seen.push_back(rs->Fields(0).Value().ToString());
+    rs->MoveNext();
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"C2", "C3"}));
+  EXPECT_COM_ERROR_HAS(rs->Fields(0).Value(), ado::adErr::NoCurrentRecord, "EOF");
+  EXPECT_COM_ERROR_HAS(rs->MoveNext(), ado::adErr::NoCurrentRecord, "EOF");
+  rs->Close();
+  EXPECT_COM_ERROR_HAS(rs->Eof(), ado::adErr::ObjectClosed, "closed");
+  // An empty result is at EOF at once.
+  EXPECT_TRUE(Query("select customer from customers where customer = 'none'")->Eof());
+}
+
+TEST_P(RecordsetTest, GetRowsGivesFieldsByRecordsOfTheRemainingRows) {
+  auto rs = Query("select customer, name, credit from customers order by customer");
+  rs->MoveNext();
+  const com::SafeArray rows = rs->GetRows();
+  EXPECT_EQ(rows.LBound(1), 0);
+  EXPECT_EQ(rows.UBound(1), 2);  // fields
+  EXPECT_EQ(rows.LBound(2), 0);
+  EXPECT_EQ(rows.UBound(2), 1);  // records C2, C3
+  EXPECT_EQ(rows.At(0, 0), Variant("C2"));
+  EXPECT_TRUE(rows.At(1, 0).IsNull());
+  EXPECT_EQ(rows.At(1, 1), Variant("Castle Supplies"));
+  EXPECT_DOUBLE_EQ(rows.At(2, 1).ToDouble(), -2.0);
+  EXPECT_TRUE(rs->Eof());
+  // At EOF: no records, the fields still counted.
+  const com::SafeArray none = rs->GetRows();
+  EXPECT_EQ(none.Count(1), 3);
+  EXPECT_EQ(none.Count(2), 0);
+  // A limited GetRows leaves the rest.
+  auto limited = Query("select customer from customers order by customer");
+  EXPECT_EQ(limited->GetRows(2).Count(2), 2);
+  EXPECT_EQ(limited->Fields(0).Value(), Variant("C3"));
+}
+
+TEST_P(RecordsetTest, ARecordsetOpenedOnACommandRunsIt) {
+  auto cmd = std::make_shared<ado::Command>();
+  cmd->ActiveConnection(c);
+  cmd->CommandText("select name from customers where customer = ?");
+  cmd->AppendParameter(cmd->CreateParameter("customer", ado::adVarChar, 8, "C3"));
+  ado::Recordset rs;
+  rs.Open(Variant(cmd));
+  ASSERT_FALSE(rs.Eof());
+  EXPECT_EQ(rs.Fields("NAME").Value(), Variant("Castle Supplies"));
+  EXPECT_EQ(rs.ActiveConnection(), c);
+}
+
+TEST_P(RecordsetTest, RunningACommandAgainKeepsTheRowsOfItsEarlierRecordset) {
+  auto cmd = std::make_shared<ado::Command>();
+  cmd->ActiveConnection(c);
+  cmd->CommandText("select customer from customers where customer >= ? order by customer");
+  cmd->AppendParameter(cmd->CreateParameter("customer", ado::adVarChar, 8, "C1"));
+  auto first = cmd->Execute();
+  cmd->Parameters(0).Value("C3");
+  auto second = cmd->Execute();
+  std::vector<std::string> a;
+  for (; !first->Eof(); first->MoveNext()) a.push_back(first->Fields(0).Value().ToString());
+  EXPECT_EQ(a, (std::vector<std::string>{"C1", "C2", "C3"}));
+  ASSERT_FALSE(second->Eof());
+  EXPECT_EQ(second->Fields(0).Value(), Variant("C3"));
+}
+
+TEST_P(RecordsetTest, MembersCanBeCalledByName) {
+  auto rs = Query("select customer from customers order by customer");
+  EXPECT_FALSE(rs->Get("EOF").ToBool());
+  auto field = rs->Get("Fields", {Variant("Customer")}).ToObject();
+  EXPECT_EQ(field->Get("Value"), Variant("C1"));
+  rs->Call("MoveNext");
+  EXPECT_EQ(field->Get("Value"), Variant("C2"));  // a field follows its recordset
+  rs->Let("CursorLocation", Variant(ado::adUseServer));
+  EXPECT_EQ(rs->CursorLocation(), ado::adUseServer);
+}
+
+INSTANTIATE_FOR_PROVIDERS(RecordsetTest);
+
+}  // namespace
