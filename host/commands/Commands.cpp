@@ -5,12 +5,24 @@ namespace host {
 void AddErpCommand(CLI::App& app, HostContext& context);
 void AddRegisterCommand(CLI::App& app, HostContext& context);
 void AddSettingsCommand(CLI::App& app, HostContext& context);
+void AddSetupCommand(CLI::App& app, HostContext& context);
+void AddAdminCommand(CLI::App& app, HostContext& context);
+void AddClearCommand(CLI::App& app, HostContext& context);
+void AddCheckCommand(CLI::App& app, HostContext& context);
+void AddInspectCommand(CLI::App& app, HostContext& context);
+void AddCellsCommand(CLI::App& app, HostContext& context);
 
 const std::vector<CommandAdder>& Commands() {
   static const std::vector<CommandAdder> commands = {
       AddErpCommand,
       AddRegisterCommand,
       AddSettingsCommand,
+      AddSetupCommand,
+      AddAdminCommand,
+      AddClearCommand,
+      AddCheckCommand,
+      AddInspectCommand,
+      AddCellsCommand,
   };
   return commands;
 }

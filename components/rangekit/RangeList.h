@@ -1,0 +1,93 @@
+#pragma once
+// The range list of one worksheet: the catalogue of definitions and groups its owner registers,
+// and the placed ranges, which are the sheet's defined names, so a person can also place them
+// with any spreadsheet program's name manager.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "components/rangekit/RangeGroupList.h"
+#include "components/rangekit/SheetAccess.h"
+#include "engine/contracts/IrList.h"
+
+namespace rangekit {
+
+class RangeList : public contracts::IrList {
+ public:
+  std::string_view TypeName() const override { return "RangeList"; }
+
+  bool ListSetting1() const override { return m_abSettings[0]; }
+  void ListSetting1(bool value) override { m_abSettings[0] = value; }
+  bool ListSetting2() const override { return m_abSettings[1]; }
+  void ListSetting2(bool value) override { m_abSettings[1] = value; }
+  bool ListSetting3() const override { return m_abSettings[2]; }
+  void ListSetting3(bool value) override { m_abSettings[2] = value; }
+  bool ListSetting4() const override { return m_abSettings[3]; }
+  void ListSetting4(bool value) override { m_abSettings[3] = value; }
+
+  std::shared_ptr<excel::Worksheet> Worksheet() const override;
+  void Worksheet(std::shared_ptr<excel::Worksheet> sheet) override;
+
+  void ResetDefinitions() override;
+  contracts::RangeGroups& Groups() override { return m_groups; }
+  const RangeGroupList& GroupList() const { return m_groups; }
+  void AddDefinition(const contracts::RangeDefinition& definition) override;
+  size_t DefinitionCount() const override { return m_aDefinitions.size(); }
+  const contracts::RangeDefinition& Definition(size_t index) const override;
+  const contracts::RangeDefinition* FindDefinition(const std::string& name) const override;
+  void ApplyDefinitions() override;
+
+  std::shared_ptr<excel::Range> Item(const std::string& name) override;
+  bool RangeExists(const std::string& name) override;
+  bool GetText(const std::string& name, std::string& value, int32_t lRow) override;
+  bool GetNumber(const std::string& name, double& value, int32_t lRow) override;
+  bool GetDate(const std::string& name, com::Date& value, int32_t lRow) override;
+  void SetText(const std::string& name, const std::string& value, int32_t lRow) override;
+  void SetNumber(const std::string& name, double value, int32_t lRow) override;
+  void SetDate(const std::string& name, com::Date value, int32_t lRow) override;
+
+  std::optional<contracts::RangeDefinition> DefinitionAtCell(const excel::Range& cell, int32_t& lRow) override;
+  int32_t CellRow(const excel::Range& cell, const std::string& name) override;
+
+  void PrepareClear(bool bAllRanges) override;
+  void ClearData(bool bForDownload, int32_t lFirstRow, int32_t lLastRow) override;
+
+  // Held weakly: the owner owns the layout that owns this list.
+  com::ObjectRef Owner() const override { return m_oOwner.lock(); }
+  void Owner(com::ObjectRef owner) override { m_oOwner = owner; }
+  void Administer(std::shared_ptr<excel::Application> application, const std::string& sOwnerName,
+                  bool bValidate) override;
+
+  void PlaceRange(const std::string& name, const std::string& address) override;
+  bool RemoveRange(const std::string& name) override;
+  void LayoutStandardSheet(int32_t lSopLists, int32_t lPopLists, int32_t lRows) override;
+
+  // Where a range is placed ("$B$2:$B$101"), empty when the sheet does not carry it.
+  std::string PlacedAddress(const std::string& name);
+  // The owner's validation, by name: its message when it fails, the empty text when it passes
+  // or there is no owner.
+  std::string ValidateWithOwner();
+
+ protected:
+  const com::MemberTable& Members() const override;
+
+ private:
+  const SheetAccess& Sheet() const;
+  // The area of a placed range and the cell of row lRow in it; nothing when not placed. A row
+  // outside the range fails naming both.
+  std::optional<std::pair<int32_t, int32_t>> CellOf(const std::string& name, int32_t lRow);
+
+  bool m_abSettings[4] = {false, false, false, false};
+  std::optional<SheetAccess> m_sheet;
+  std::vector<contracts::RangeDefinition> m_aDefinitions;
+  std::unordered_map<std::string, size_t> m_definitionIndex;  // lower-case name -> position
+  RangeGroupList m_groups;
+  std::weak_ptr<com::Dispatch> m_oOwner;
+  std::optional<std::vector<std::string>> m_aPreparedClear;
+};
+
+}  // namespace rangekit

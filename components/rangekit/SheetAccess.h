@@ -1,0 +1,51 @@
+#pragma once
+// What the range list needs of its worksheet, in one place: the defined names visible from the
+// sheet, and the cells by row and column.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/com/Variant.h"
+#include "platform/xlsx/Area.h"
+
+namespace excel {
+class Range;
+class Worksheet;
+}  // namespace excel
+
+namespace rangekit {
+
+class SheetAccess {
+ public:
+  explicit SheetAccess(std::shared_ptr<excel::Worksheet> sheet) : m_sheet(std::move(sheet)) {}
+
+  const std::shared_ptr<excel::Worksheet>& Sheet() const { return m_sheet; }
+  std::string SheetName() const;
+
+  // The area of the name as seen from the sheet (its own names first, then the workbook's),
+  // when the name refers to a rectangle of this sheet.
+  std::optional<xlsx::Area> FindName(const std::string& name) const;
+  // Makes the name refer to the area, in the sheet's scope or the workbook's, replacing what
+  // the name referred to before.
+  void AddName(const std::string& name, const xlsx::Area& area, bool sheetScope);
+  // Deletes the name in the sheet's scope, and a workbook name that refers to this sheet;
+  // returns whether there was one.
+  bool DeleteName(const std::string& name);
+
+  com::Variant Value(int32_t row, int32_t column) const;
+  void Value(int32_t row, int32_t column, const com::Variant& value);
+  // Gives the cell a date number format.
+  void DateFormat(int32_t row, int32_t column);
+  void Clear(const xlsx::Area& area);
+  std::shared_ptr<excel::Range> RangeOf(const xlsx::Area& area) const;
+  // Row and column of the first cell of a range, when it lies on this sheet.
+  std::optional<std::pair<int32_t, int32_t>> Position(const excel::Range& cell) const;
+
+ private:
+  std::shared_ptr<excel::Worksheet> m_sheet;
+};
+
+}  // namespace rangekit

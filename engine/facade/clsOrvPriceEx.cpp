@@ -1,0 +1,299 @@
+#include "engine/facade/clsOrvPriceEx.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+
+#include "components/common/AboutBox.h"
+#include "components/common/Message.h"
+#include "components/common/Version.h"
+#include "engine/facade/ErrorTrap.h"
+#include "engine/facade/GeneralData.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/excel/Application.h"
+#include "platform/excel/Range.h"
+#include "platform/excel/Workbook.h"
+#include "platform/excel/Worksheet.h"
+#include "platform/registry/Store.h"
+#include "platform/ui/Service.h"
+
+#ifndef ORVPRICELISTEX_VERSION_MAJOR
+#define ORVPRICELISTEX_VERSION_MAJOR 0
+#define ORVPRICELISTEX_VERSION_MINOR 0
+#define ORVPRICELISTEX_VERSION_REVISION 0
+#endif
+
+namespace OrvPriceListEx {
+namespace {
+
+constexpr const char* kModule = "clsOrvPriceEx";
+// The owner name the range administration is given.
+constexpr const char* kAdministrationOwner = "OrvPriceEx.clsOrvPriceEx";
+
+// Marks this library's own code: an internal symbol, which no other loaded copy can stand in for.
+const char kThisLibrary = 0;
+
+// The file name, without folder and extension, of the library that holds `address`.
+std::string LibraryFileName(const void* address, const char* fallback) {
+  Dl_info info{};
+  if (::dladdr(address, &info) != 0 && info.dli_fname != nullptr) {
+    return std::filesystem::path(info.dli_fname).stem().string();
+  }
+  return fallback;
+}
+
+// The file name of the library a ProgID is registered to, or the component's usual name.
+std::string RegisteredFileName(const char* progId, const char* fallback) {
+  if (const auto registration = com::ClassRegistry::Find(progId)) return registration->library.stem().string();
+  return fallback;
+}
+
+common::Version EngineVersion(std::string fileName) {
+  return common::Version(std::move(fileName), ORVPRICELISTEX_VERSION_MAJOR, ORVPRICELISTEX_VERSION_MINOR,
+                         ORVPRICELISTEX_VERSION_REVISION);
+}
+
+// The installation's connection access key; the empty text when none is configured (the
+// connection then refuses to open and says so).
+std::string ConnectionAccessKey() {
+  return registry::Store::Current()
+      .GetText(contracts::kErpInstallationKey, contracts::kErpAccessKeyValue)
+      .value_or(std::string());
+}
+
+}  // namespace
+
+clsOrvPriceEx::clsOrvPriceEx() {
+  m_bShowProgressMessage = true;
+  m_bRangesDefined = false;
+  m_oRegSetting.KeyPath("Software\\Velmor\\" + ProgramName() + " \\Settings");
+}
+
+clsOrvPriceEx::~clsOrvPriceEx() {
+  m_objwkbActiveEvents.Disconnect();
+  m_rngActiveCell.reset();
+}
+
+clsPriceListSheet& clsOrvPriceEx::PriceListSheet() {
+  if (!m_oPriceListSheet) m_oPriceListSheet = std::make_unique<clsPriceListSheet>();
+  return *m_oPriceListSheet;
+}
+
+contracts::ErpConnectionProvider& clsOrvPriceEx::Connect() {
+  if (!m_oConnect) {
+    m_oConnect = std::dynamic_pointer_cast<contracts::ErpConnectionProvider>(
+        com::CreateObject(contracts::kErpConnectionProviderProgId));
+    if (!m_oConnect) {
+      throw com::Error(com::vbErr::CantCreateObject, kModule,
+                       std::string("The object created for ") + contracts::kErpConnectionProviderProgId +
+                           " is not a connection provider");
+    }
+  }
+  return *m_oConnect;
+}
+
+void clsOrvPriceEx::ActiveCell(std::shared_ptr<excel::Range> cell) { m_rngActiveCell = std::move(cell); }
+
+void clsOrvPriceEx::wkbActive(std::shared_ptr<excel::Workbook> workbook) {
+  m_objwkbActiveEvents.Disconnect();
+  m_objwkbActive = std::move(workbook);
+  if (m_objwkbActive) {
+    m_objwkbActiveEvents =
+        m_objwkbActive->SheetActivate.Connect([this](com::ObjectRef& Sh) { m_objwkbActive_SheetActivate(Sh); });
+  }
+}
+
+void clsOrvPriceEx::m_objwkbActive_SheetActivate(com::ObjectRef& /*Sh*/) { m_bRangesDefined = false; }
+
+bool clsOrvPriceEx::ShowProgressMessage() const { return common::g_oMessage().ShowProgressMessage(); }
+
+void clsOrvPriceEx::ShowProgressMessage(bool value) {
+  common::g_oMessage().ShowProgressMessage(value);
+  m_bShowProgressMessage = value;
+}
+
+std::string clsOrvPriceEx::VersionDescription() const {
+  return EngineVersion(LibraryFileName(&kThisLibrary, "OrvPriceListEx")).VersionText();
+}
+
+std::string clsOrvPriceEx::FullVersionDescription() const {
+  // The companions: the ERP data component, the range component and the common components.
+  const std::string lines[] = {
+      VersionDescription(),
+      EngineVersion(RegisteredFileName(contracts::kErpConnectionProviderProgId, "OrvData")).VersionText(),
+      EngineVersion(RegisteredFileName(contracts::kRangeListProgId, "RangeKit")).VersionText(),
+      EngineVersion(LibraryFileName(reinterpret_cast<const void*>(&common::g_oMessage), "pricesheet_common"))
+          .VersionText(),
+  };
+  std::string text;
+  for (const auto& line : lines) {
+    if (!text.empty()) text += "\r\n";
+    text += line;
+  }
+  return text;
+}
+
+std::shared_ptr<excel::Worksheet> clsOrvPriceEx::ActiveWorksheet() const {
+  if (!m_objwkbActive) throw com::Error(com::vbErr::ObjectNotSet, kModule, "No workbook is bound");
+  auto sheet = m_objwkbActive->ActiveSheet();
+  if (!sheet) throw com::Error(com::vbErr::TypeMismatch, kModule, "The active sheet is not a worksheet");
+  return sheet;
+}
+
+void clsOrvPriceEx::DefineRanges(bool bForce) {
+  ErrorTrap trap("DefineRanges", kModule);
+  try {
+    trap.Line(1);
+    if (!bForce && m_bRangesDefined) return;
+    clsPriceListSheet& sheet = PriceListSheet();
+    trap.Line(2);
+    sheet.WrkActive(ActiveWorksheet());
+    trap.Line(3);
+    sheet.DefineRanges();
+    sheet.IrList()->ApplyDefinitions();
+    trap.Line(4);
+    m_bRangesDefined = true;
+  } catch (...) {
+    com::ErrObject& err = trap.Catch();
+    if (trap.LineNumber() == 2) err.Description("You need to have a spreadsheet open");
+    trap.ReraiseCurrent(trap.Context());
+  }
+}
+
+void clsOrvPriceEx::OpenConnection() {
+  ErrorTrap trap("OpenConnection", kModule);
+  try {
+    trap.Line(1);
+    Connect().Connection()->AccessKey(ConnectionAccessKey());
+    trap.Line(2);
+    Connect().Connect();
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsOrvPriceEx::AddRanges(std::shared_ptr<excel::Application> appCurrent) {
+  ErrorTrap trap("AddRanges", kModule);
+  try {
+    trap.Line(1);
+    OpenConnection();
+    trap.Line(2);
+    PriceListSheet().StockValueDecPlaces(Connect().Connection()->Settings()->StockValueDecimals());
+    trap.Line(3);
+    DefineRanges(true);
+    trap.Line(4);
+    const auto& list = PriceListSheet().IrList();
+    list->ListSetting4(true);
+    trap.Line(5);
+    list->Owner(shared_from_this());
+    trap.Line(6);
+    list->Administer(std::move(appCurrent), kAdministrationOwner, true);
+  } catch (...) {
+    trap.Report(trap.Context());
+  }
+}
+
+void clsOrvPriceEx::ValidateRanges(const com::Variant& /*IrList*/) {
+  DefineRanges(false);
+  ValidateSelectedRanges();
+}
+
+void clsOrvPriceEx::ValidateSelectedRanges() {
+  ErrorTrap trap("ValidateSelectedRanges", kModule);
+  try {
+    trap.Line(1);
+    PriceListSheet().IrList()->ApplyDefinitions();
+    trap.Line(2);
+    PriceListSheet().ValidateRanges();
+  } catch (...) {
+    trap.Reraise(trap.Context());
+  }
+}
+
+void clsOrvPriceEx::ClearAllRanges() {
+  ErrorTrap trap("ClearAllRanges", kModule);
+  try {
+    trap.Line(1);
+    if (ui::MsgBox("Confirm cleardown of data on sheet?", ui::vbOKCancel + ui::vbQuestion, kAppTitle) != ui::vbOK) {
+      return;
+    }
+    trap.Line(2);
+    DefineRanges(false);
+    trap.Line(3);
+    const auto& list = PriceListSheet().IrList();
+    list->PrepareClear(true);
+    trap.Line(4);
+    list->ClearData(false, 0, 0);
+  } catch (...) {
+    trap.Report(trap.Context());
+  }
+}
+
+bool clsOrvPriceEx::ChangeOrvConnection() {
+  ErrorTrap trap("ChangeOrvConnection", kModule);
+  try {
+    trap.Line(1);
+    return Connect().ChangeConnection();
+  } catch (...) {
+    trap.Report(trap.ContextWithLine());
+  }
+  return false;
+}
+
+void clsOrvPriceEx::About() {
+  ErrorTrap trap("About", kModule);
+  try {
+    trap.Line(1);
+    common::AboutBox box;
+    trap.Line(2);
+    box.FullVersionDescription(FullVersionDescription());
+    trap.Line(3);
+    box.ProgramName(ProgramName());
+    trap.Line(4);
+    box.Comments("");
+    trap.Line(5);
+    box.Show();
+  } catch (...) {
+    trap.Report(trap.Context());
+  }
+}
+
+const com::MemberTable& clsOrvPriceEx::Members() const {
+  using com::Args, com::Variant, com::ValueArg;
+  static const auto table = [] {
+    com::DispatchTable<clsOrvPriceEx> t;
+    t.Method("ChangeOrvConnection", [](clsOrvPriceEx& f, Args) { return Variant(f.ChangeOrvConnection()); })
+        .Get("ActiveCell", [](clsOrvPriceEx& f, Args) { return Variant(f.ActiveCell()); })
+        .Set("ActiveCell", [](clsOrvPriceEx& f, Args a) { f.ActiveCell(ValueArg(a).As<excel::Range>()); })
+        .Get("wkbActive", [](clsOrvPriceEx& f, Args) { return Variant(f.wkbActive()); })
+        .Set("wkbActive", [](clsOrvPriceEx& f, Args a) { f.wkbActive(ValueArg(a).As<excel::Workbook>()); })
+        .Get("ShowProgressMessage", [](clsOrvPriceEx& f, Args) { return Variant(f.ShowProgressMessage()); })
+        .Let("ShowProgressMessage", [](clsOrvPriceEx& f, Args a) { f.ShowProgressMessage(ValueArg(a).ToBool()); })
+        .Get("ProgramName", [](clsOrvPriceEx& f, Args) { return Variant(f.ProgramName()); })
+        .Method("About",
+                [](clsOrvPriceEx& f, Args) {
+                  f.About();
+                  return Variant();
+                })
+        .Get("FullVersionDescription", [](clsOrvPriceEx& f, Args) { return Variant(f.FullVersionDescription()); })
+        .Get("VersionDescription", [](clsOrvPriceEx& f, Args) { return Variant(f.VersionDescription()); })
+        .Method("AddRanges",
+                [](clsOrvPriceEx& f, Args a) {
+                  f.AddRanges(com::Arg(a, 0, "appCurrent").As<excel::Application>());
+                  return Variant();
+                })
+        .Method("ValidateRanges",
+                [](clsOrvPriceEx& f, Args a) {
+                  f.ValidateRanges(com::OptArg(a, 0, Variant()));
+                  return Variant();
+                })
+        .Method("ClearAllRanges", [](clsOrvPriceEx& f, Args) {
+          f.ClearAllRanges();
+          return Variant();
+        });
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace OrvPriceListEx

@@ -1,0 +1,80 @@
+#pragma once
+// The engine's one creatable class, "OrvPriceListEx.clsOrvPriceEx": clients bind the active
+// workbook and cell and call its commands by member name. Each command makes sure the active
+// sheet's ranges are defined, opens the ERP connection when it needs it, hands the work to the
+// sheet layout and reports its own failures, returning normally to the client.
+
+#include <memory>
+#include <string>
+
+#include "components/common/RegSetting.h"
+#include "engine/contracts/ErpConnectionProvider.h"
+#include "engine/sheet/clsPriceListSheet.h"
+#include "platform/com/Dispatch.h"
+#include "platform/com/Event.h"
+
+namespace excel {
+class Application;
+class Range;
+class Workbook;
+class Worksheet;
+}  // namespace excel
+
+namespace OrvPriceListEx {
+
+inline constexpr const char* kFacadeProgId = "OrvPriceListEx.clsOrvPriceEx";
+
+class clsOrvPriceEx : public com::Dispatch {
+ public:
+  clsOrvPriceEx();
+  ~clsOrvPriceEx() override;
+  std::string_view TypeName() const override { return "clsOrvPriceEx"; }
+
+  // The provider's change-connection answer; false after a reported failure.
+  bool ChangeOrvConnection();
+  const std::shared_ptr<excel::Range>& ActiveCell() const { return m_rngActiveCell; }
+  void ActiveCell(std::shared_ptr<excel::Range> cell);
+  const std::shared_ptr<excel::Workbook>& wkbActive() const { return m_objwkbActive; }
+  // Binds the workbook and listens to its sheet changes.
+  void wkbActive(std::shared_ptr<excel::Workbook> workbook);
+  bool ShowProgressMessage() const;
+  void ShowProgressMessage(bool value);
+  // Always "PriceListEx".
+  std::string ProgramName() const { return "PriceListEx"; }
+  void About();
+  std::string FullVersionDescription() const;
+  // The engine's file name, ": " and its version (OrvPriceListEx: 1.0.7).
+  std::string VersionDescription() const;
+  void AddRanges(std::shared_ptr<excel::Application> appCurrent);
+  // Fails, with the trail, when the active sheet's ranges do not form complete price lists.
+  // The range list argument is not used.
+  void ValidateRanges(const com::Variant& IrList);
+  void ClearAllRanges();
+
+  // The registry-settings component, keyed to the engine's settings key.
+  const common::RegSetting& RegSetting() const { return m_oRegSetting; }
+  bool RangesDefined() const { return m_bRangesDefined; }
+
+ protected:
+  const com::MemberTable& Members() const override;
+
+ private:
+  clsPriceListSheet& PriceListSheet();
+  contracts::ErpConnectionProvider& Connect();
+  std::shared_ptr<excel::Worksheet> ActiveWorksheet() const;
+  void OpenConnection();
+  void DefineRanges(bool bForce);
+  void ValidateSelectedRanges();
+  void m_objwkbActive_SheetActivate(com::ObjectRef& Sh);
+
+  bool m_bShowProgressMessage = true;
+  bool m_bRangesDefined = false;
+  std::unique_ptr<clsPriceListSheet> m_oPriceListSheet;
+  common::RegSetting m_oRegSetting;
+  std::shared_ptr<excel::Range> m_rngActiveCell;
+  std::shared_ptr<contracts::ErpConnectionProvider> m_oConnect;
+  std::shared_ptr<excel::Workbook> m_objwkbActive;
+  com::EventConnection m_objwkbActiveEvents;
+};
+
+}  // namespace OrvPriceListEx

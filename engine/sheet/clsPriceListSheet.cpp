@@ -1,0 +1,276 @@
+#include "engine/sheet/clsPriceListSheet.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "engine/facade/ErrorTrap.h"
+#include "engine/facade/GeneralData.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/excel/Range.h"
+
+namespace OrvPriceListEx {
+namespace {
+
+constexpr int16_t kPriceListsPerMode = 30;
+
+// A list number with at least two digits, as range names carry it ("07", "100").
+std::string TwoDigits(int value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d", value);
+  return buffer;
+}
+constexpr int32_t kRangesInvalid = 5500;
+
+std::shared_ptr<contracts::IrList> NewRangeList() {
+  auto list = std::dynamic_pointer_cast<contracts::IrList>(com::CreateObject(contracts::kRangeListProgId));
+  if (!list) {
+    throw com::Error(com::vbErr::CantCreateObject, "clsPriceListSheet",
+                     std::string("The object created for ") + contracts::kRangeListProgId + " is not a range list");
+  }
+  return list;
+}
+
+// The settings of one catalogue row; a setting left at its default is not given.
+struct RangeRow {
+  std::string name;
+  int16_t layout = contracts::kRangeCell;
+  int16_t dataType = contracts::kRangeText;
+  int32_t maxLength = 0;
+  std::string label;
+  std::string heading;
+  bool mandatory = false;
+  bool downloadOnly = false;
+  bool browsable = false;
+  std::string genericName;
+  int16_t decimals = 0;
+};
+
+void Register(contracts::IrList& list, const contracts::RangeDefinition& base, const RangeRow& row) {
+  contracts::RangeDefinition d = base;
+  d.RangeName(row.name);
+  d.IsColumn(row.layout);
+  d.DataType(row.dataType);
+  d.MaxLength(row.maxLength);
+  d.Label(row.label);
+  d.Heading(row.heading);
+  d.IsMandatory(row.mandatory);
+  d.IsDownloadOnly(row.downloadOnly);
+  d.IsBrowsable(row.browsable);
+  d.GenericName(row.genericName);
+  d.DecimalPlaces(row.decimals);
+  list.AddDefinition(d);
+}
+
+}  // namespace
+
+clsPriceListSheet::clsPriceListSheet() : m_oIrList(NewRangeList()) {}
+
+clsPriceListSheet::~clsPriceListSheet() = default;
+
+std::shared_ptr<contracts::ErpConnection> clsPriceListSheet::SageConnection() {
+  if (!m_oSageConnection) {
+    m_oSageConnection =
+        std::dynamic_pointer_cast<contracts::ErpConnection>(com::CreateObject(contracts::kErpConnectionProgId));
+  }
+  return CheckConnection(m_oSageConnection);
+}
+
+int32_t clsPriceListSheet::ListRowCount() { return static_cast<int32_t>(m_oIrList->Item("product")->Rows()->Count()); }
+
+std::string clsPriceListSheet::RngName(std::string_view name) const {
+  return std::string(m_ePriceMode == eSOPPriceList ? "sop" : "pop") + "_" + std::string(name);
+}
+
+std::string clsPriceListSheet::DetRngName(std::string_view name) const {
+  return RngName(name) + TwoDigits(m_iPriceIndex + 1);
+}
+
+std::shared_ptr<excel::Range> clsPriceListSheet::SupplierRange() { return m_oIrList->Item(DetRngName("supplier")); }
+
+std::shared_ptr<excel::Range> clsPriceListSheet::DescriptionRange() {
+  return m_oIrList->Item(DetRngName("description"));
+}
+
+void clsPriceListSheet::DefineRanges() {
+  using namespace contracts;
+  ErrorTrap trap("DefineRanges", "clsPriceListSheet");
+  try {
+    auto& list = *m_oIrList;
+    trap.Line(1);
+    list.ListSetting1(true);
+    trap.Line(2);
+    list.ListSetting2(true);
+    trap.Line(3);
+    list.Worksheet(m_xlsWrkActive);
+    trap.Line(4);
+    list.ListSetting3(true);
+    trap.Line(5);
+    list.ResetDefinitions();
+    trap.Line(6);
+    list.Groups().ClearGroups();
+    trap.Line(7);
+    list.Groups().AddGroup("Sales Order Processing", "sop", "");
+    trap.Line(8);
+    list.Groups().AddGroup("Purchase Order Processing", "pop", "");
+
+    const RangeDefinition common;  // no group
+    const int16_t dec = m_iStockValueDecPlaces;
+    trap.Line(9);
+    Register(list, common,
+             {"product", kRangeColumn, kRangeText, 20, "Product Code", "Product", true, false, true, "", 0});
+    trap.Line(10);
+    Register(list, common,
+             {"customer", kRangeColumn, kRangeText, 8, "Customer", "Customer", false, false, true, "", 0});
+    trap.Line(11);
+    Register(list, common,
+             {"customer_name", kRangeColumn, kRangeText, 20, "Customer Name(download only)", "Customer Name", false,
+              true, false, "", 0});
+    trap.Line(12);
+    Register(list, common,
+             {"product_desc", kRangeColumn, kRangeText, 20, "Product/Service description(download only)",
+              "Product Description", false, true, false, "", 0});
+    trap.Line(13);
+    Register(list, common,
+             {"standard_price", kRangeColumn, kRangeNumber, 20, "Product/Service standard price (download only)",
+              "Standard Price", false, true, false, "", dec});
+    trap.Line(14);
+    Register(list, common,
+             {"standard_cost", kRangeColumn, kRangeNumber, 20, "Product/Service standard cost (download only)",
+              "Standard Cost", false, true, false, "", dec});
+    trap.Line(15);
+    m_ePriceMode = eSOPPriceList;
+    trap.Line(16);
+    AddPriceRanges();
+    trap.Line(17);
+    m_ePriceMode = ePOPPriceList;
+    trap.Line(18);
+    AddPriceRanges();
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListSheet::AddPriceRanges() {
+  using namespace contracts;
+  ErrorTrap trap("AddPriceRanges", "clsPriceListSheet");
+  try {
+    auto& list = *m_oIrList;
+    const int16_t dec = m_iStockValueDecPlaces;
+    trap.Line(1);
+    for (m_iPriceIndex = 0; m_iPriceIndex < kPriceListsPerMode; ++m_iPriceIndex) {
+      const std::string n = std::to_string(m_iPriceIndex + 1);
+      const std::string p = m_ePriceMode == eSOPPriceList ? "sop" : "pop";
+      trap.Line(2);
+      RangeDefinition base;
+      base.GroupKey(p + "_price_list_grp" + n);
+      base.DataType(kRangeText);
+      base.IsColumn(kRangeCell);
+      base.GenericName("");
+      trap.Line(3);
+      list.Groups().AddGroup("Price List " + n, base.GroupKey(), p);
+      if (m_ePriceMode == ePOPPriceList) {
+        trap.Line(4);
+        Register(list, base,
+                 {DetRngName("supplier"), kRangeCell, kRangeText, 8, "Supplier", "Supplier", false, false, true,
+                  "pop_supplier", 0});
+      }
+      trap.Line(5);
+      Register(list, base,
+               {DetRngName("price_list"), kRangeCell, kRangeText, 3, "Price List " + n, "", false, false, true,
+                p + "_price_list", 0});
+      trap.Line(6);
+      Register(list, base,
+               {DetRngName("currency_code"), kRangeCell, kRangeText, 3, "Currency " + n, "", false, false, true,
+                "currency", 0});
+      trap.Line(7);
+      Register(
+          list, base,
+          {DetRngName("description"), kRangeCell, kRangeText, 20, "Description " + n, "", false, false, false, "", 0});
+      trap.Line(8);
+      Register(list, base,
+               {DetRngName("start_date"), kRangeColumn, kRangeDate, 20, "Promotion start date", "Start Date", false,
+                false, true, "gen_date", 0});
+      trap.Line(9);
+      Register(list, base,
+               {DetRngName("end_date"), kRangeColumn, kRangeDate, 20, "Promotion end date", "End Date", false, false,
+                true, "gen_date", 0});
+      trap.Line(10);
+      Register(
+          list, base,
+          {DetRngName("price"), kRangeColumn, kRangeNumber, 20, "Price", "Price " + n, false, false, false, "", dec});
+      trap.Line(11);
+      Register(list, base,
+               {DetRngName("new_price"), kRangeColumn, kRangeNumber, 20, "New Price", "New Price " + n, false, false,
+                false, "", dec});
+      trap.Line(12);
+      Register(
+          list, base,
+          {DetRngName("VAT"), kRangeColumn, kRangeText, 1, "Vat Inc ", "Vat Inc " + n, false, false, false, "", 0});
+      trap.Line(13);
+      Register(list, base,
+               {DetRngName("unit_code"), kRangeColumn, kRangeText, 6, "Unit Code", "Unit Code " + n, false, false,
+                false, "", 0});
+    }
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+bool clsPriceListSheet::ExistsDet(std::string_view name) { return m_oIrList->RangeExists(DetRngName(name)); }
+
+void clsPriceListSheet::ValidateRanges() {
+  ErrorTrap trap("ValidateRanges", "clsPriceListSheet");
+  try {
+    trap.Line(1);
+    m_ePriceMode = eSOPPriceList;
+    trap.Line(2);
+    ValidateModuleRanges();
+    trap.Line(3);
+    m_ePriceMode = ePOPPriceList;
+    trap.Line(4);
+    ValidateModuleRanges();
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListSheet::ValidateModuleRanges() {
+  ErrorTrap trap("ValidateModuleRanges", "clsPriceListSheet");
+  try {
+    const std::string prefix = m_ePriceMode == eSOPPriceList ? "SOP" : "POP";
+    const auto listNumber = [this] { return TwoDigits(m_iPriceIndex + 1); };
+    bool aDefined[kPriceListsPerMode + 1] = {};
+    trap.Line(1);
+    for (m_iPriceIndex = 0; m_iPriceIndex < kPriceListsPerMode; ++m_iPriceIndex) {
+      trap.Line(2);
+      aDefined[m_iPriceIndex] = ExistsDet("price_list") || ExistsDet("price") || ExistsDet("description") ||
+                                ExistsDet("new_price") || ExistsDet("VAT") || ExistsDet("start_date") ||
+                                ExistsDet("end_date") || ExistsDet("unit_code");
+      trap.Line(3);
+      if (ExistsDet("start_date") != ExistsDet("end_date")) {
+        trap.Line(4);
+        RaiseAppError(kRangesInvalid,
+                      " Complete date range (start and end) need to be present or no date range at all. " +
+                          std::string(" (Price List: ") + prefix + "-" + listNumber() + ")");
+      }
+    }
+    trap.Line(5);
+    for (m_iPriceIndex = 0; m_iPriceIndex < kPriceListsPerMode; ++m_iPriceIndex) {
+      if (!aDefined[m_iPriceIndex]) continue;
+      trap.Line(6);
+      if (!(ExistsDet("price_list") && ExistsDet("price") && ExistsDet("new_price"))) {
+        trap.Line(7);
+        RaiseAppError(kRangesInvalid, prefix + " Group Price list " + listNumber() + " Should Be fully defined");
+      }
+      trap.Line(8);
+      if (m_ePriceMode == ePOPPriceList && !ExistsDet("supplier")) {
+        trap.Line(9);
+        RaiseAppError(kRangesInvalid, prefix + " POP Price List range without a supplier's range ");
+      }
+    }
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+}  // namespace OrvPriceListEx

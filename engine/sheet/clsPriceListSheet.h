@@ -1,0 +1,81 @@
+#pragma once
+// The engine's model of a price-list worksheet: the catalogue of named ranges a sheet may carry
+// (common columns, and for each of 30 sales and 30 purchase lists its header cells and columns),
+// registered in the sheet's range list, and the check that the placed ranges form complete
+// price lists. Callers select the list and row they work on with PriceMode, PriceIndex and Row.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/contracts/ErpConnection.h"
+#include "engine/contracts/IrList.h"
+#include "engine/facade/eOrvPriceMode.h"
+
+namespace excel {
+class Worksheet;
+}
+
+namespace OrvPriceListEx {
+
+class clsPriceListSheet {
+ public:
+  // Creates the range list by its ProgID (error 429 naming it when the component is missing).
+  clsPriceListSheet();
+  ~clsPriceListSheet();
+  clsPriceListSheet(const clsPriceListSheet&) = delete;
+  clsPriceListSheet& operator=(const clsPriceListSheet&) = delete;
+
+  const std::shared_ptr<contracts::IrList>& IrList() const { return m_oIrList; }
+
+  const std::shared_ptr<excel::Worksheet>& WrkActive() const { return m_xlsWrkActive; }
+  void WrkActive(std::shared_ptr<excel::Worksheet> sheet) { m_xlsWrkActive = std::move(sheet); }
+
+  eOrvPriceMode PriceMode() const { return m_ePriceMode; }
+  void PriceMode(eOrvPriceMode mode) { m_ePriceMode = mode; }
+  int16_t PriceIndex() const { return m_iPriceIndex; }
+  void PriceIndex(int16_t index) { m_iPriceIndex = index; }
+  int32_t Row() const { return m_lRow; }
+  void Row(int32_t row) { m_lRow = row; }
+  int16_t StockValueDecPlaces() const { return m_iStockValueDecPlaces; }
+  void StockValueDecPlaces(int16_t places) { m_iStockValueDecPlaces = places; }
+
+  // Created on first use by its ProgID; returned through CheckConnection.
+  std::shared_ptr<contracts::ErpConnection> SageConnection();
+  void SageConnection(std::shared_ptr<contracts::ErpConnection> connection) {
+    m_oSageConnection = std::move(connection);
+  }
+
+  // Number of rows of the "product" range, the sheet's detail rows.
+  int32_t ListRowCount();
+
+  // Mode prefix ("sop" or "pop"), "_" and the name.
+  std::string RngName(std::string_view name) const;
+  // RngName followed by the two-digit list number PriceIndex + 1 (sop_price_list01).
+  std::string DetRngName(std::string_view name) const;
+
+  std::shared_ptr<excel::Range> SupplierRange();
+  std::shared_ptr<excel::Range> DescriptionRange();
+
+  // Registers the whole catalogue (576 definitions, 62 groups) in the range list.
+  void DefineRanges();
+  // Checks that the placed ranges form complete price lists; the first incomplete list fails
+  // with vbObjectError + 5500 and a text naming it.
+  void ValidateRanges();
+
+ private:
+  void AddPriceRanges();
+  void ValidateModuleRanges();
+  bool ExistsDet(std::string_view name);
+
+  std::shared_ptr<contracts::IrList> m_oIrList;
+  std::shared_ptr<excel::Worksheet> m_xlsWrkActive;
+  std::shared_ptr<contracts::ErpConnection> m_oSageConnection;
+  eOrvPriceMode m_ePriceMode = eSOPPriceList;
+  int16_t m_iPriceIndex = 0;
+  int32_t m_lRow = 0;
+  int16_t m_iStockValueDecPlaces = 2;
+};
+
+}  // namespace OrvPriceListEx

@@ -1,0 +1,29 @@
+// pricesheet check BOOK: whether the ranges placed on a sheet form complete price lists.
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <memory>
+
+#include "host/HostContext.h"
+#include "host/commands/WorkbookSession.h"
+#include "platform/com/Dispatch.h"
+
+namespace host {
+
+void AddCheckCommand(CLI::App& app, HostContext& context) {
+  auto options = std::make_shared<WorkbookOptions>();
+  auto* cmd = app.add_subcommand("check", "Check that the ranges of a sheet form complete price lists");
+  AddWorkbookOptions(*cmd, context, *options);
+  cmd->footer(
+      "Exit status 0 when they do; otherwise the first incomplete list is named and the status\n"
+      "is 1. The workbook is only read.\n\nExample:\n  pricesheet check prices.xlsx --sheet Prices");
+  cmd->callback([&context, options]() {
+    WorkbookSession session(context, *options);
+    // a failure reaches the program as the validation's own message
+    session.Facade()->Call("ValidateRanges", {com::Variant::Nothing()});
+    std::printf("the ranges of sheet %s form complete price lists\n", session.SheetName().c_str());
+  });
+}
+
+}  // namespace host

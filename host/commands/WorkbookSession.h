@@ -1,0 +1,78 @@
+#pragma once
+// What the workbook commands share (admin, clear, check): the options naming the workbook, the
+// sheet, the ERP connection and the answers, and a session that owns the application, opens the
+// workbook, creates the engine's facade by ProgID as any client does, binds it, and saves the
+// workbook after a command that changed it without reporting an error.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/HostContext.h"
+#include "platform/com/Variant.h"
+
+namespace CLI {
+class App;
+}
+namespace excel {
+class Application;
+class Workbook;
+}  // namespace excel
+
+namespace host {
+
+struct WorkbookOptions {
+  std::string book;
+  std::string sheet;                 // --sheet: activate this sheet first
+  std::string erp;                   // --erp: the ERP connection for this run
+  std::vector<std::string> answers;  // --answer, in the scripted service's form
+  std::vector<std::string> scripts;  // --script files
+};
+
+// Adds BOOK and the common options of the workbook commands (--no-input is accepted after the
+// command too).
+void AddWorkbookOptions(CLI::App& command, HostContext& context, WorkbookOptions& options);
+
+// The ERP connection given with --erp as the installation's current company while it lives;
+// afterwards the settings are as they were.
+class ErpOverride {
+ public:
+  explicit ErpOverride(const std::string& connection);
+  ~ErpOverride();
+  ErpOverride(const ErpOverride&) = delete;
+  ErpOverride& operator=(const ErpOverride&) = delete;
+
+ private:
+  std::optional<std::string> m_previous;
+  bool m_active = false;
+};
+
+// A connection string for a text that is one, else for the path of an SQLite file.
+std::string ErpConnectionString(const std::string& database);
+
+class WorkbookSession {
+ public:
+  // Prepares the run, installs the ui (with `firstAnswers` played before the options' answers),
+  // opens the workbook, activates --sheet, and binds a new facade to the workbook and its cell.
+  WorkbookSession(const HostContext& context, const WorkbookOptions& options,
+                  const std::vector<std::string>& firstAnswers = {});
+  ~WorkbookSession();
+
+  const std::shared_ptr<excel::Application>& App() const { return m_app; }
+  const std::shared_ptr<excel::Workbook>& Book() const { return m_book; }
+  const com::ObjectRef& Facade() const { return m_facade; }
+  // The name of the active sheet.
+  std::string SheetName() const;
+
+  // Saves the workbook when it changed and no error was reported; returns whether it saved.
+  bool SaveIfChanged();
+
+ private:
+  std::unique_ptr<ErpOverride> m_erp;
+  std::shared_ptr<excel::Application> m_app;
+  std::shared_ptr<excel::Workbook> m_book;
+  com::ObjectRef m_facade;
+};
+
+}  // namespace host

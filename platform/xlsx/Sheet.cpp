@@ -1,0 +1,663 @@
+#include "platform/xlsx/Sheet.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "platform/xlsx/FileError.h"
+#include "platform/xlsx/Limits.h"
+#include "platform/xlsx/SharedStrings.h"
+#include "platform/xlsx/XmlReader.h"
+#include "platform/xlsx/XmlText.h"
+
+namespace xlsx {
+namespace {
+
+struct ErrorName {
+  int32_t code;
+  const char* text;
+};
+constexpr ErrorName kErrors[] = {{2000, "#NULL!"},  {2007, "#DIV/0!"},   {2015, "#VALUE!"},   {2023, "#REF!"},
+                                 {2029, "#NAME?"},  {2036, "#NUM!"},     {2042, "#N/A"},      {2043, "#GETTING_DATA"},
+                                 {2045, "#SPILL!"}, {2046, "#CONNECT!"}, {2047, "#BLOCKED!"}, {2048, "#UNKNOWN!"},
+                                 {2049, "#FIELD!"}, {2050, "#CALC!"}};
+
+constexpr const char* kNewSheetPrefix =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+    "<dimension ref=\"A1\"/><sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>"
+    "<sheetFormatPr defaultRowHeight=\"15\"/>";
+constexpr const char* kNewSheetSuffix =
+    "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>";
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\r' || s.front() == '\t'))
+    s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\r' || s.back() == '\t'))
+    s.remove_suffix(1);
+  return s;
+}
+
+bool ParseDouble(std::string_view text, double& out) {
+  text = Trim(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+bool ParseUnsigned(std::string_view text, uint64_t& out) {
+  text = Trim(text);
+  if (text.empty()) return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+// An ISO date-time of a t="d" cell as a serial number.
+bool ParseIsoDate(std::string_view text, double& out) {
+  text = Trim(text);
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+  double s = 0;
+  auto num = [&](size_t pos, size_t len, int& v) {
+    if (pos + len > text.size()) return false;
+    const auto [e, ec] = std::from_chars(text.data() + pos, text.data() + pos + len, v);
+    return ec == std::errc() && e == text.data() + pos + len;
+  };
+  if (!num(0, 4, y) || text.size() < 10 || text[4] != '-' || !num(5, 2, mo) || text[7] != '-' || !num(8, 2, d))
+    return false;
+  if (text.size() > 10) {
+    if ((text[10] != 'T' && text[10] != ' ') || !num(11, 2, h) || text.size() < 16 || text[13] != ':' ||
+        !num(14, 2, mi))
+      return false;
+    if (text.size() > 16 && text[16] == ':') {
+      size_t end = 17;
+      while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.')) ++end;
+      if (!ParseDouble(text.substr(17, end - 17), s)) return false;
+    }
+  }
+  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s >= 61) return false;
+  const int64_t yy = y - (mo <= 2);
+  const int64_t era = (yy >= 0 ? yy : yy - 399) / 400;
+  const int64_t yoe = yy - era * 400;
+  const int64_t doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  const int64_t days = era * 146097 + doe - 719468 + 25569;
+  out = static_cast<double>(days) + (h * 3600 + mi * 60 + s) / 86400.0;
+  return true;
+}
+
+void AppendNumber(std::string& out, double value) {
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, ec == std::errc() ? end : buffer);
+}
+
+void AppendUnsigned(std::string& out, uint64_t value) {
+  char buffer[24];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, end);
+}
+
+// The first sheet view of a prefix marked as the selected tab or not, so that a spreadsheet
+// does not open two sheets grouped.
+std::string SelectView(std::string prefix, bool selected) {
+  size_t at = 0;
+  for (;;) {
+    at = prefix.find("sheetView", at);
+    if (at == std::string::npos) return prefix;
+    const char before = at > 0 ? prefix[at - 1] : ' ';
+    const char after = at + 9 < prefix.size() ? prefix[at + 9] : ' ';
+    if ((before == '<' || before == ':') && (after == ' ' || after == '>' || after == '/')) break;
+    at += 9;
+  }
+  size_t end = prefix.find('>', at);
+  if (end == std::string::npos) return prefix;
+  const size_t attr = prefix.find(" tabSelected=\"", at);
+  if (attr != std::string::npos && attr < end) {
+    const size_t close = prefix.find('"', attr + 14);
+    if (close == std::string::npos || close > end) return prefix;
+    prefix.erase(attr, close + 1 - attr);
+  }
+  if (selected) prefix.insert(at + 9, " tabSelected=\"1\"");
+  return prefix;
+}
+
+}  // namespace
+
+int32_t ErrorCode(std::string_view text) {
+  for (const ErrorName& e : kErrors) {
+    if (text == e.text) return e.code;
+  }
+  return 0;
+}
+
+std::string_view ErrorText(int32_t code) {
+  for (const ErrorName& e : kErrors) {
+    if (e.code == code) return e.text;
+  }
+  return "#VALUE!";
+}
+
+Sheet Sheet::New(std::string name) {
+  Sheet sheet;
+  sheet.name = std::move(name);
+  sheet.m_sPrefix = kNewSheetPrefix;
+  sheet.m_sSuffix = kNewSheetSuffix;
+  return sheet;
+}
+
+Sheet::Row* Sheet::FindRow(int32_t row) {
+  auto it = std::lower_bound(m_aRows.begin(), m_aRows.end(), row, [](const Row& r, int32_t v) { return r.index < v; });
+  return it != m_aRows.end() && it->index == row ? &*it : nullptr;
+}
+
+Sheet::Row& Sheet::RowAt(int32_t row) {
+  if (!m_aRows.empty() && m_aRows.back().index < row) {
+    m_aRows.push_back(Row{row, UINT32_MAX, {}});
+    return m_aRows.back();
+  }
+  auto it = std::lower_bound(m_aRows.begin(), m_aRows.end(), row, [](const Row& r, int32_t v) { return r.index < v; });
+  if (it != m_aRows.end() && it->index == row) return *it;
+  return *m_aRows.insert(it, Row{row, UINT32_MAX, {}});
+}
+
+const Cell* Sheet::Find(int32_t row, int32_t column) const {
+  auto it = std::lower_bound(m_aRows.begin(), m_aRows.end(), row, [](const Row& r, int32_t v) { return r.index < v; });
+  if (it == m_aRows.end() || it->index != row) return nullptr;
+  auto c = std::lower_bound(it->cells.begin(), it->cells.end(), column,
+                            [](const Cell& cell, int32_t v) { return cell.column < v; });
+  return c != it->cells.end() && c->column == column ? &*c : nullptr;
+}
+
+Cell& Sheet::Touch(int32_t row, int32_t column) {
+  Row& r = RowAt(row);
+  if (!r.cells.empty() && r.cells.back().column < column) {
+    r.cells.emplace_back();
+    r.cells.back().column = static_cast<uint16_t>(column);
+    return r.cells.back();
+  }
+  auto c = std::lower_bound(r.cells.begin(), r.cells.end(), column,
+                            [](const Cell& cell, int32_t v) { return cell.column < v; });
+  if (c != r.cells.end() && c->column == column) return *c;
+  Cell cell;
+  cell.column = static_cast<uint16_t>(column);
+  return *r.cells.insert(c, cell);
+}
+
+void Sheet::DropFormula(Cell& cell) {
+  if (cell.kind == CellKind::Formula) {
+    m_aFormulas[cell.index] = Formula{};
+    m_bDroppedFormulas = true;
+  }
+}
+
+void Sheet::ClearValue(int32_t row, int32_t column) {
+  Row* r = FindRow(row);
+  if (r == nullptr) return;
+  auto c = std::lower_bound(r->cells.begin(), r->cells.end(), column,
+                            [](const Cell& cell, int32_t v) { return cell.column < v; });
+  if (c == r->cells.end() || c->column != column) return;
+  DropFormula(*c);
+  if (c->style == 0) {
+    r->cells.erase(c);
+  } else {
+    c->kind = CellKind::Blank;
+    c->number = 0;
+  }
+}
+
+void Sheet::SetNumber(int32_t row, int32_t column, double value) {
+  Cell& c = Touch(row, column);
+  DropFormula(c);
+  c.kind = CellKind::Number;
+  c.number = value;
+}
+
+void Sheet::SetString(int32_t row, int32_t column, uint32_t stringIndex) {
+  Cell& c = Touch(row, column);
+  DropFormula(c);
+  c.kind = CellKind::String;
+  c.index = stringIndex;
+}
+
+void Sheet::SetBoolean(int32_t row, int32_t column, bool value) {
+  Cell& c = Touch(row, column);
+  DropFormula(c);
+  c.kind = CellKind::Boolean;
+  c.index = value ? 1 : 0;
+}
+
+void Sheet::SetError(int32_t row, int32_t column, int32_t code) {
+  Cell& c = Touch(row, column);
+  DropFormula(c);
+  c.kind = CellKind::Error;
+  c.index = static_cast<uint32_t>(code);
+}
+
+void Sheet::SetFormula(int32_t row, int32_t column, std::string text) {
+  Cell& c = Touch(row, column);
+  DropFormula(c);
+  Formula f;
+  f.text = std::move(text);
+  m_aFormulas.push_back(std::move(f));
+  c.kind = CellKind::Formula;
+  c.index = static_cast<uint32_t>(m_aFormulas.size() - 1);
+}
+
+void Sheet::SetStyle(int32_t row, int32_t column, uint16_t style) {
+  if (style == 0) {
+    Row* r = FindRow(row);
+    if (r == nullptr) return;
+    auto c = std::lower_bound(r->cells.begin(), r->cells.end(), column,
+                              [](const Cell& cell, int32_t v) { return cell.column < v; });
+    if (c == r->cells.end() || c->column != column) return;
+    c->style = 0;
+    if (c->kind == CellKind::Blank) r->cells.erase(c);
+    return;
+  }
+  Touch(row, column).style = style;
+}
+
+std::pair<std::vector<Sheet::Row>::const_iterator, std::vector<Sheet::Row>::const_iterator> Sheet::RowsBetween(
+    int32_t top, int32_t bottom) const {
+  auto first =
+      std::lower_bound(m_aRows.begin(), m_aRows.end(), top, [](const Row& r, int32_t v) { return r.index < v; });
+  auto last = std::upper_bound(first, m_aRows.end(), bottom, [](int32_t v, const Row& r) { return v < r.index; });
+  return {first, last};
+}
+
+std::optional<Area> Sheet::UsedArea() const {
+  std::optional<Area> area;
+  for (const Row& r : m_aRows) {
+    if (r.cells.empty()) continue;
+    const int32_t left = r.cells.front().column;
+    const int32_t right = r.cells.back().column;
+    if (!area) {
+      area = Area{r.index, left, r.index, right};
+    } else {
+      area->bottom = r.index;
+      area->left = std::min(area->left, left);
+      area->right = std::max(area->right, right);
+    }
+  }
+  return area;
+}
+
+size_t Sheet::CellCount() const {
+  size_t n = 0;
+  for (const Row& r : m_aRows) n += r.cells.size();
+  return n;
+}
+
+void Sheet::Load(std::string_view xml, const std::string& place, SharedStrings& strings) {
+  XmlReader reader(xml, place);
+  using Token = XmlReader::Token;
+  if (reader.Next() != Token::StartElement || reader.LocalName() != "worksheet") {
+    reader.Fail("the part is not a worksheet");
+  }
+  size_t prefixEnd = std::string_view::npos;
+  size_t suffixBegin = std::string_view::npos;
+  // Find <sheetData>; everything before it is kept as it is.
+  for (;;) {
+    const Token t = reader.Next();
+    if (t == Token::End) break;
+    if (t == Token::EndElement && reader.Depth() == 0) {
+      prefixEnd = suffixBegin = reader.TokenBegin();  // no sheetData: cells go before </worksheet>
+      break;
+    }
+    if (t == Token::StartElement && reader.Depth() == 2) {
+      if (reader.LocalName() == "sheetData") {
+        prefixEnd = reader.TokenBegin();
+        break;
+      }
+      reader.SkipElement();
+    }
+  }
+  if (prefixEnd == std::string_view::npos) reader.Fail("the part has no sheet data");
+  const bool emptyData = suffixBegin != std::string_view::npos || reader.IsEmptyElement();
+
+  const size_t stringCount = strings.Count();
+  int32_t rowIndex = 0;
+  Row* row = nullptr;
+  std::string text;
+  auto cellName = [&](int32_t r, int32_t c) { return CellName(r, c); };
+  while (!emptyData) {
+    Token t = reader.Next();
+    if (t == Token::End) reader.Fail("the part ends inside the sheet data");
+    if (t == Token::EndElement) {
+      if (reader.LocalName() == "sheetData") {
+        suffixBegin = reader.TokenEnd();
+        break;
+      }
+      continue;
+    }
+    if (t != Token::StartElement) continue;
+    if (reader.LocalName() != "row") {
+      reader.SkipElement();
+      continue;
+    }
+    // <row>
+    int32_t index = rowIndex + 1;
+    std::string extra;
+    for (const XmlReader::Attribute& a : reader.Attributes()) {
+      if (a.name == "r") {
+        uint64_t v = 0;
+        if (!ParseUnsigned(a.raw, v) || v < 1 || v > static_cast<uint64_t>(kMaxRows)) {
+          reader.Fail("row " + std::string(a.raw) + " lies outside the sheet (rows 1 to " + std::to_string(kMaxRows) +
+                      ")");
+        }
+        index = static_cast<int32_t>(v);
+      } else if (a.name != "spans") {
+        extra += ' ';
+        extra.append(a.name);
+        extra += "=\"";
+        extra.append(a.raw);
+        extra += '"';
+      }
+    }
+    if (index > kMaxRows) reader.Fail("a row beyond row " + std::to_string(kMaxRows));
+    row = &RowAt(index);
+    rowIndex = index;
+    if (!extra.empty()) {
+      m_aRowAttributes.push_back(std::move(extra));
+      row->attributes = static_cast<uint32_t>(m_aRowAttributes.size() - 1);
+    }
+    if (reader.IsEmptyElement()) {
+      reader.Next();
+      continue;
+    }
+    int32_t columnIndex = row->cells.empty() ? 0 : row->cells.back().column;
+    for (;;) {
+      t = reader.Next();
+      if (t == Token::End) reader.Fail("the part ends inside row " + std::to_string(index));
+      if (t == Token::EndElement) break;  // </row>
+      if (t != Token::StartElement) continue;
+      if (reader.LocalName() != "c") {
+        reader.SkipElement();
+        continue;
+      }
+      // <c>
+      int32_t column = columnIndex + 1;
+      uint64_t style = 0;
+      std::string_view type;
+      for (const XmlReader::Attribute& a : reader.Attributes()) {
+        if (a.name == "r") {
+          size_t letters = 0;
+          while (letters < a.raw.size() && ((a.raw[letters] | 0x20) >= 'a' && (a.raw[letters] | 0x20) <= 'z'))
+            ++letters;
+          column = ColumnNumber(a.raw.substr(0, letters));
+          uint64_t r = 0;
+          if (column == 0 || !ParseUnsigned(a.raw.substr(letters), r) || r < 1 || r > static_cast<uint64_t>(kMaxRows)) {
+            reader.Fail("the cell " + std::string(a.raw) + " lies outside the sheet (A1 to XFD1048576)");
+          }
+          if (static_cast<int32_t>(r) != index) {
+            reader.Fail("the cell " + std::string(a.raw) + " is not in its row " + std::to_string(index));
+          }
+        } else if (a.name == "s") {
+          if (!ParseUnsigned(a.raw, style) || style > 0xFFFF)
+            reader.Fail("a malformed style number " + std::string(a.raw));
+        } else if (a.name == "t") {
+          type = a.raw;
+        }
+      }
+      if (column > kMaxColumns) reader.Fail("a cell beyond column XFD in row " + std::to_string(index));
+      columnIndex = column;
+      Cell cell;
+      cell.column = static_cast<uint16_t>(column);
+      cell.style = static_cast<uint16_t>(style);
+      Formula formula;
+      bool hasFormula = false;
+      bool hasValue = false;
+      text.clear();
+      if (!reader.IsEmptyElement()) {
+        for (;;) {
+          t = reader.Next();
+          if (t == Token::End) reader.Fail("the part ends inside cell " + cellName(index, column));
+          if (t == Token::EndElement) break;  // </c>
+          if (t != Token::StartElement) continue;
+          const std::string_view child = reader.LocalName();
+          if (child == "v") {
+            text = reader.ReadElementText();
+            hasValue = true;
+          } else if (child == "f") {
+            hasFormula = true;
+            for (const XmlReader::Attribute& a : reader.Attributes()) {
+              formula.attributes += ' ';
+              formula.attributes.append(a.name);
+              formula.attributes += "=\"";
+              formula.attributes.append(a.raw);
+              formula.attributes += '"';
+            }
+            formula.text = reader.ReadElementText();
+          } else if (child == "is") {
+            // Inline text: the <t> of the item and of its runs, phonetic runs left out.
+            const size_t depth = reader.Depth();
+            size_t skip = 0;
+            int inText = 0;
+            text.clear();
+            hasValue = true;
+            while (reader.Depth() >= depth) {
+              t = reader.Next();
+              if (t == Token::End) reader.Fail("the part ends inside cell " + cellName(index, column));
+              if (t == Token::StartElement) {
+                if (reader.LocalName() == "rPh") {
+                  if (skip == 0) skip = reader.Depth();
+                } else if (reader.LocalName() == "t" && skip == 0) {
+                  ++inText;
+                }
+              } else if (t == Token::EndElement) {
+                if (skip != 0 && reader.Depth() + 1 == skip) skip = 0;
+                if (reader.LocalName() == "t" && inText > 0) --inText;
+              } else if (t == Token::Text && inText > 0) {
+                reader.AppendText(text);
+              }
+            }
+          } else {
+            reader.SkipElement();
+          }
+        }
+      }
+      // The value by its type.
+      auto fail = [&](std::string_view what) {
+        reader.Fail("cell " + cellName(index, column) + ": " + std::string(what) + " \"" + text + "\"");
+      };
+      CellKind kind = CellKind::Blank;
+      double number = 0;
+      uint32_t uindex = 0;
+      if (hasValue) {
+        if (type.empty() || type == "n") {
+          if (!Trim(text).empty()) {
+            if (!ParseDouble(text, number)) fail("a malformed number");
+            kind = CellKind::Number;
+          }
+        } else if (type == "s") {
+          uint64_t v = 0;
+          if (!ParseUnsigned(text, v)) fail("a malformed shared string number");
+          if (v >= stringCount) {
+            fail("refers to shared string " + std::to_string(v) + " of " + std::to_string(stringCount) + ":");
+          }
+          kind = CellKind::String;
+          uindex = static_cast<uint32_t>(v);
+        } else if (type == "b") {
+          const std::string_view b = Trim(text);
+          if (b != "0" && b != "1" && b != "true" && b != "false") fail("a malformed Boolean");
+          kind = CellKind::Boolean;
+          uindex = (b == "1" || b == "true") ? 1 : 0;
+        } else if (type == "e") {
+          kind = CellKind::Error;
+          const int32_t code = ErrorCode(Trim(text));
+          uindex = static_cast<uint32_t>(code != 0 ? code : 2015);
+        } else if (type == "str" || type == "inlineStr") {
+          if (text.size() > kMaxCellText) fail("a text longer than 32767 characters in");
+          if (!hasFormula) {
+            kind = CellKind::String;
+            uindex = strings.Append(DecodeCellEscapes(text));
+          } else {
+            kind = CellKind::String;  // the formula's cached text, kept in the formula
+          }
+        } else if (type == "d") {
+          if (!ParseIsoDate(text, number)) fail("a malformed date");
+          kind = CellKind::Number;
+        } else {
+          reader.Fail("cell " + cellName(index, column) + ": an unknown cell type \"" + std::string(type) + "\"");
+        }
+      }
+      if (hasFormula) {
+        formula.cachedKind = kind;
+        if (kind == CellKind::Number) formula.cachedNumber = number;
+        if (kind == CellKind::Boolean || kind == CellKind::Error) formula.cachedNumber = uindex;
+        if (kind == CellKind::String) formula.cachedText = type == "s" ? strings.Text(uindex) : DecodeCellEscapes(text);
+        m_aFormulas.push_back(std::move(formula));
+        cell.kind = CellKind::Formula;
+        cell.index = static_cast<uint32_t>(m_aFormulas.size() - 1);
+      } else {
+        cell.kind = kind;
+        if (kind == CellKind::Number) {
+          cell.number = number;
+        } else {
+          cell.index = uindex;
+        }
+      }
+      if (cell.kind == CellKind::Blank && cell.style == 0) continue;
+      if (!row->cells.empty() && row->cells.back().column >= column) {
+        // Out of order or repeated: place it where it belongs (the later one wins).
+        Touch(index, column) = cell;
+        row = &RowAt(index);
+      } else {
+        row->cells.push_back(cell);
+      }
+    }
+    if (row->cells.capacity() > row->cells.size() + 4) row->cells.shrink_to_fit();
+  }
+  if (suffixBegin == std::string_view::npos) {
+    // <sheetData/>: the suffix starts after the empty element.
+    suffixBegin = reader.TokenEnd();
+    reader.Next();
+  }
+  // Read on so that the rest of the part is checked to be well-formed.
+  while (reader.Next() != Token::End) {
+  }
+  m_sPrefix.assign(xml.substr(0, prefixEnd));
+  m_sSuffix.assign(xml.substr(suffixBegin));
+}
+
+void Sheet::MarkStrings(std::vector<bool>& used) const {
+  for (const Row& r : m_aRows) {
+    for (const Cell& c : r.cells) {
+      if (c.kind == CellKind::String && c.index < used.size()) used[c.index] = true;
+    }
+  }
+}
+
+std::string Sheet::Save(const std::vector<uint32_t>& stringMap) const {
+  std::string out;
+  size_t cells = CellCount();
+  out.reserve(m_sPrefix.size() + m_sSuffix.size() + cells * 28 + m_aRows.size() * 16 + 64);
+  // The prefix, with the dimension and the selected tab brought up to date.
+  const std::string prefix = SelectView(m_sPrefix, selected);
+  const std::optional<Area> used = UsedArea();
+  const size_t dim = prefix.find("dimension ref=\"");
+  const size_t dimEnd = dim == std::string::npos ? dim : prefix.find('"', dim + 15);
+  if (dimEnd != std::string::npos) {
+    out.append(prefix, 0, dim + 15);
+    out += used ? (used->IsCell() ? CellName(used->top, used->left)
+                                  : CellName(used->top, used->left) + ":" + CellName(used->bottom, used->right))
+                : "A1";
+    out.append(prefix, dimEnd, std::string::npos);
+  } else {
+    out += prefix;
+  }
+  out += "<sheetData>";
+  std::vector<std::string> columnNames;
+  for (const Row& r : m_aRows) {
+    if (r.cells.empty() && r.attributes == UINT32_MAX) continue;
+    out += "<row r=\"";
+    AppendUnsigned(out, static_cast<uint64_t>(r.index));
+    out += '"';
+    if (r.attributes != UINT32_MAX) out += m_aRowAttributes[r.attributes];
+    if (r.cells.empty()) {
+      out += "/>";
+      continue;
+    }
+    out += '>';
+    for (const Cell& c : r.cells) {
+      if (columnNames.size() <= c.column) columnNames.resize(static_cast<size_t>(c.column) + 1);
+      std::string& column = columnNames[c.column];
+      if (column.empty()) column = ColumnName(c.column);
+      out += "<c r=\"";
+      out += column;
+      AppendUnsigned(out, static_cast<uint64_t>(r.index));
+      out += '"';
+      if (c.style != 0) {
+        out += " s=\"";
+        AppendUnsigned(out, c.style);
+        out += '"';
+      }
+      switch (c.kind) {
+        case CellKind::Blank: out += "/>"; break;
+        case CellKind::Number:
+          out += "><v>";
+          AppendNumber(out, c.number);
+          out += "</v></c>";
+          break;
+        case CellKind::String:
+          out += " t=\"s\"><v>";
+          AppendUnsigned(out, c.index < stringMap.size() ? stringMap[c.index] : 0);
+          out += "</v></c>";
+          break;
+        case CellKind::Boolean:
+          out += " t=\"b\"><v>";
+          out += c.index ? '1' : '0';
+          out += "</v></c>";
+          break;
+        case CellKind::Error:
+          out += " t=\"e\"><v>";
+          out += ErrorText(static_cast<int32_t>(c.index));
+          out += "</v></c>";
+          break;
+        case CellKind::Formula: {
+          const Formula& f = m_aFormulas[c.index];
+          switch (f.cachedKind) {
+            case CellKind::String: out += " t=\"str\""; break;
+            case CellKind::Boolean: out += " t=\"b\""; break;
+            case CellKind::Error: out += " t=\"e\""; break;
+            default: break;
+          }
+          out += "><f";
+          out += f.attributes;
+          out += '>';
+          AppendEscaped(out, f.text);
+          out += "</f>";
+          switch (f.cachedKind) {
+            case CellKind::Number:
+              out += "<v>";
+              AppendNumber(out, f.cachedNumber);
+              out += "</v>";
+              break;
+            case CellKind::String:
+              out += "<v>";
+              AppendEscaped(out, f.cachedText);
+              out += "</v>";
+              break;
+            case CellKind::Boolean: out += f.cachedNumber != 0 ? "<v>1</v>" : "<v>0</v>"; break;
+            case CellKind::Error:
+              out += "<v>";
+              out += ErrorText(static_cast<int32_t>(f.cachedNumber));
+              out += "</v>";
+              break;
+            default: break;
+          }
+          out += "</c>";
+          break;
+        }
+      }
+    }
+    out += "</row>";
+  }
+  out += "</sheetData>";
+  out += m_sSuffix;
+  return out;
+}
+
+}  // namespace xlsx

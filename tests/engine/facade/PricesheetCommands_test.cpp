@@ -1,0 +1,110 @@
+// The facade's administration driven end to end through the host program, on a real workbook
+// file that a peer (openpyxl) edits and reads back.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempHome.h"
+
+namespace {
+
+const std::string kProgram = std::string(PRICESHEET_BINARY_DIR) + "/bin/pricesheet";
+
+std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+class PricesheetCommandsTest : public ::testing::Test {
+ protected:
+  testsupport::RunResult Pricesheet(std::vector<std::string> args) {
+    args.insert(args.begin(), {kProgram, "--home", (dir.Path() / "home").string()});
+    return testsupport::Run(args);
+  }
+  // Runs a few lines of Python with the workbook opened as wb and its sheet as ws.
+  testsupport::RunResult Peer(const std::string& code) {
+    return testsupport::Run({"/usr/bin/python3", "-c",
+                             "import sys, openpyxl\n"
+                             "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                             "ws = wb['Prices']\n" +
+                                 code,
+                             book.string()});
+  }
+
+  testsupport::TempDir dir;
+  std::filesystem::path demo = dir.Path() / "demo";
+  std::filesystem::path book = demo / "prices.xlsx";
+};
+
+TEST_F(PricesheetCommandsTest, SetupLayoutCheckAndClearOnARealWorkbook) {
+  auto run = Pricesheet({"setup", "--demo", demo.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(demo / "erp.db"));
+  ASSERT_TRUE(std::filesystem::exists(book));
+
+  run = Pricesheet({"admin", book.string(), "--layout", "sop=1,pop=1,rows=10", "--no-input"});
+  ASSERT_EQ(run.status, 0) << run.output;
+
+  // a person fills the sheet with another program
+  run = Peer(
+      "print(len(wb.defined_names.definedName))\n"
+      "ws['A6'] = 'P100'\n"
+      "ws['I6'] = 12.5\n"
+      "ws['H1'] = 'S01'\n"
+      "ws['N4'] = 'SUP1'\n"
+      "ws['AZ1'] = 'note'\n"
+      "wb.save(sys.argv[1])\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+
+  run = Pricesheet({"check", book.string(), "--sheet", "Prices"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("form complete price lists"), std::string::npos) << run.output;
+
+  // without --yes and without a terminal the confirmation stays unanswered: the file is untouched
+  const std::string before = Bytes(book);
+  run = Pricesheet({"clear", book.string()});
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("Confirm cleardown of data on sheet?"), std::string::npos) << run.output;
+  EXPECT_EQ(Bytes(book), before);
+
+  run = Pricesheet({"clear", book.string(), "--yes"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  run = Peer(
+      "print(len(wb.defined_names.definedName))\n"
+      "print([ws[a].value for a in ('A6', 'I6', 'H1', 'N4')])\n"
+      "print([ws[a].value for a in ('G1', 'I5', 'AZ1')])\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "25\n[None, None, None, None]\n['Price List 1', 'Price 1', 'note']\n");
+}
+
+TEST_F(PricesheetCommandsTest, AnIncompleteLayoutIsRefusedAndNamed) {
+  ASSERT_EQ(Pricesheet({"setup", "--demo", demo.string()}).status, 0);
+  const std::string before = Bytes(book);
+  auto again = Pricesheet({"setup", "--demo", demo.string()});
+  EXPECT_EQ(again.status, 1) << again.output;
+  EXPECT_NE(again.output.find("erp.db exists already; nothing was changed"), std::string::npos) << again.output;
+  EXPECT_EQ(Bytes(book), before);
+  auto run = Pricesheet({"admin", book.string(), "--remove", "sop_new_price02"});
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("SOP Group Price list 02 Should Be fully defined"), std::string::npos) << run.output;
+  EXPECT_EQ(Bytes(book), before);
+
+  // a peer breaks a date pair; check names it
+  ASSERT_EQ(Peer("wb.defined_names.delete('pop_end_date02', 0)\nwb.save(sys.argv[1])\n").status, 0);
+  run = Pricesheet({"check", book.string()});
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("need to be present or no date range at all.  (Price List: POP-02)"), std::string::npos)
+      << run.output;
+
+  run = Pricesheet({"check", book.string(), "--sheet", "Nowhere"});
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("has no sheet named \"Nowhere\""), std::string::npos) << run.output;
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+#include "engine/facade/clsOrvPriceEx.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "components/common/ErrorReport.h"
+#include "components/common/Message.h"
+#include "components/orvdata/DemoData.h"
+#include "components/orvdata/ErpSchema.h"
+#include "components/orvdata/Installation.h"
+#include "components/rangekit/RangeList.h"
+#include "platform/ado/Connection.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/excel/Application.h"
+#include "platform/excel/Names.h"
+#include "platform/excel/Range.h"
+#include "platform/excel/Sheets.h"
+#include "platform/excel/Workbook.h"
+#include "platform/excel/Workbooks.h"
+#include "platform/excel/Worksheet.h"
+#include "platform/ui/RecordingService.h"
+#include "tests/platform/ado/TestDatabase.h"
+#include "tests/support/ErrorMatchers.h"
+#include "tests/support/TempHome.h"
+
+namespace OrvPriceListEx {
+namespace {
+
+const std::filesystem::path kLib = std::filesystem::path(PRICESHEET_BINARY_DIR) / "lib";
+
+// The real range list, counting how often its catalogue is rebuilt.
+class CountingRangeList : public rangekit::RangeList {
+ public:
+  void ResetDefinitions() override {
+    ++resets;
+    RangeList::ResetDefinitions();
+  }
+  int resets = 0;
+};
+
+class OrvPriceExTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* lib : {"OrvPriceListEx.so", "RangeKit.so", "OrvData.so"}) {
+      com::ClassRegistry::RegisterServer(kLib / lib);
+    }
+    ui::SetCurrent(recording);
+    common::ErrorReport::ResetReportCount();
+    book->ActiveSheet()->Name("Prices");
+    book->Worksheets()->Add("Notes");
+    book->Worksheets()->Item("Prices")->Activate();
+    facade = std::dynamic_pointer_cast<clsOrvPriceEx>(com::CreateObject(kFacadeProgId));
+    ASSERT_NE(facade, nullptr);
+    facade->wkbActive(book);
+  }
+  void TearDown() override { ui::SetCurrent(nullptr); }
+
+  // A demo company database as the installation's current company, its stock value decimals
+  // set to `decimals`; false when the provider cannot be tested here.
+  bool InstallErp(int decimals, const std::string& provider = testsupport::kSqlite) {
+    database = std::make_unique<testsupport::TestDatabase>(provider);
+    std::string why;
+    if (!database->Create(&why)) {
+      skipped = why;
+      return false;
+    }
+    auto connection = database->Open();
+    orvdata::ErpSchema::Create(connection);
+    orvdata::DemoData::Load(connection);
+    connection->Execute("DELETE FROM company_settings WHERE name = 'StockValueDecimals'");
+    connection->Execute("INSERT INTO company_settings (name, value) VALUES ('StockValueDecimals', '" +
+                        std::to_string(decimals) + "')");
+    connection->Close();
+    orvdata::Installation::AddCompany(orvdata::Company{"Demo", "Demo company", database->ConnectionString()});
+    orvdata::Installation::SetCurrentCompany("Demo");
+    orvdata::Installation::EnsureAccessKey();
+    return true;
+  }
+
+  std::shared_ptr<excel::Worksheet> Sheet(const char* name) { return book->Worksheets()->Item(name); }
+
+  testsupport::TempHome home;
+  std::shared_ptr<ui::RecordingService> recording = std::make_shared<ui::RecordingService>();
+  std::shared_ptr<CountingRangeList> counting = std::make_shared<CountingRangeList>();
+  com::ClassRegistry::Override rangeList{contracts::kRangeListProgId, [this] { return counting; }};
+  std::shared_ptr<excel::Application> app = excel::Application::Create();
+  std::shared_ptr<excel::Workbook> book = app->Workbooks()->Add();
+  std::shared_ptr<clsOrvPriceEx> facade;
+  std::unique_ptr<testsupport::TestDatabase> database;
+  std::string skipped;
+};
+
+class OrvPriceExErpTest : public OrvPriceExTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_F(OrvPriceExTest, OffersThisPartsMembersByNameInInterfaceOrder) {
+  EXPECT_EQ(facade->MemberNames(),
+            (std::vector<std::string>{"ChangeOrvConnection", "ActiveCell", "wkbActive", "ShowProgressMessage",
+                                      "ProgramName", "About", "FullVersionDescription", "VersionDescription",
+                                      "AddRanges", "ValidateRanges", "ClearAllRanges"}));
+  EXPECT_EQ(facade->Get("programname").ToString(), "PriceListEx");
+  EXPECT_COM_ERROR_HAS(facade->Call("UploadSOPPriceLists"), com::vbErr::NotSupported, "UploadSOPPriceLists");
+
+  auto cell = Sheet("Prices")->Range("C3");
+  facade->Set("ActiveCell", cell);
+  EXPECT_EQ(facade->ActiveCell(), cell);
+  EXPECT_EQ(facade->Get("wkbActive").ToObject(), book);
+}
+
+TEST_F(OrvPriceExTest, VersionsAndSettingsKey) {
+  EXPECT_EQ(facade->ProgramName(), "PriceListEx");
+  EXPECT_EQ(facade->VersionDescription(), "OrvPriceListEx: 1.0.0");
+  EXPECT_EQ(facade->FullVersionDescription(),
+            "OrvPriceListEx: 1.0.0\r\nOrvData: 1.0.0\r\nRangeKit: 1.0.0\r\nlibpricesheet_common: 1.0.0");
+  EXPECT_EQ(facade->RegSetting().KeyPath(), "Software\\Velmor\\PriceListEx \\Settings");
+
+  recording->Answer(1);
+  facade->About();
+  ASSERT_EQ(recording->Messages().size(), 1u);
+  EXPECT_NE(recording->Messages()[0].text.find("OrvPriceListEx: 1.0.0\r\nOrvData: 1.0.0"), std::string::npos)
+      << recording->Messages()[0].text;
+  EXPECT_NE(recording->Messages()[0].title.find("PriceListEx"), std::string::npos);
+}
+
+TEST_F(OrvPriceExTest, ChangeOrvConnectionGivesTheProvidersAnswer) {
+  ASSERT_TRUE(InstallErp(2));
+  orvdata::Installation::AddCompany(orvdata::Company{"Other", "Other company", database->ConnectionString()});
+  recording->Pick({1});
+  EXPECT_TRUE(facade->Call("ChangeOrvConnection").ToBool());
+  EXPECT_EQ(orvdata::Installation::CurrentCompany().name, "Other");
+  recording->Pick({});
+  EXPECT_FALSE(facade->ChangeOrvConnection());
+  EXPECT_EQ(orvdata::Installation::CurrentCompany().name, "Other");
+}
+
+TEST_F(OrvPriceExTest, ShowProgressMessageGoesToTheMessageComponent) {
+  facade->Let("ShowProgressMessage", false);
+  EXPECT_FALSE(common::g_oMessage().ShowProgressMessage());
+  common::g_oMessage().ShowProgressMessage(true);
+  EXPECT_TRUE(facade->ShowProgressMessage());
+}
+
+TEST_F(OrvPriceExTest, ClearAllDefinesRangesOncePerSheetAndClearsTheirData) {
+  auto prices = Sheet("Prices");
+  prices->Names()->Add("product", "=Prices!$A$2:$A$4");
+  prices->Range("A2:A4")->Value("P1");
+  prices->Range("B2")->Value("kept");
+  for (int i = 0; i < 2; ++i) recording->Answer(ui::vbOK);
+  facade->ClearAllRanges();
+  facade->ClearAllRanges();
+  EXPECT_EQ(counting->resets, 1);
+  EXPECT_EQ(counting->DefinitionCount(), 576u);
+  EXPECT_TRUE(prices->Range("A3")->Value().IsEmpty());
+  EXPECT_EQ(prices->Range("B2")->Value(), com::Variant("kept"));
+  EXPECT_EQ(recording->Messages()[0].text, "Confirm cleardown of data on sheet?");
+  EXPECT_EQ(recording->Messages()[0].buttons, (std::vector<std::string>{"OK", "Cancel"}));
+
+  // another sheet of the bound workbook: defined again, on that sheet
+  Sheet("Notes")->Activate();
+  recording->Answer(ui::vbOK);
+  facade->ClearAllRanges();
+  EXPECT_EQ(counting->resets, 2);
+  EXPECT_EQ(counting->Worksheet(), Sheet("Notes"));
+  EXPECT_EQ(common::ErrorReport::ReportCount(), 0);
+}
+
+TEST_F(OrvPriceExTest, ClearAllCancelledLeavesTheSheetAsItWas) {
+  auto prices = Sheet("Prices");
+  prices->Names()->Add("product", "=Prices!$A$2:$A$4");
+  prices->Range("A2")->Value("P1");
+  recording->Answer(ui::vbCancel);
+  facade->ClearAllRanges();
+  EXPECT_EQ(prices->Range("A2")->Value(), com::Variant("P1"));
+  EXPECT_EQ(counting->resets, 0);
+  EXPECT_EQ(common::ErrorReport::ReportCount(), 0);
+}
+
+TEST_F(OrvPriceExTest, WithoutAWorkbookTheCommandReportsThatASpreadsheetIsNeeded) {
+  auto bare = std::make_shared<clsOrvPriceEx>();
+  recording->Answer(ui::vbOK);
+  EXPECT_NO_THROW(bare->ClearAllRanges());
+  ASSERT_EQ(recording->Errors().size(), 1u);
+  const ui::ErrorInfo error = recording->Errors()[0];
+  EXPECT_EQ(error.description, "You need to have a spreadsheet open");
+  EXPECT_EQ(error.context, "ClearAllRanges of Class Module clsOrvPriceEx");
+  EXPECT_NE(error.source.find("\r\nDefineRanges of Class Module clsOrvPriceEx"), std::string::npos) << error.source;
+  EXPECT_EQ(common::ErrorReport::ReportCount(), 1);
+}
+
+TEST(OrvPriceExAloneTest, AMissingRangeComponentIsNotMistakenForAMissingSpreadsheet) {
+  testsupport::TempHome home;
+  auto recording = std::make_shared<ui::RecordingService>();
+  ui::SetCurrent(recording);
+  auto app = excel::Application::Create();
+  auto facade = std::make_shared<clsOrvPriceEx>();
+  facade->wkbActive(app->Workbooks()->Add());
+  recording->Answer(ui::vbOK);
+  facade->ClearAllRanges();
+  ASSERT_EQ(recording->Errors().size(), 1u);
+  EXPECT_EQ(recording->Errors()[0].number, com::vbErr::CantCreateObject);
+  EXPECT_NE(recording->Errors()[0].description.find(contracts::kRangeListProgId), std::string::npos)
+      << recording->Errors()[0].description;
+  ui::SetCurrent(nullptr);
+}
+
+TEST_F(OrvPriceExTest, ValidateRangesPassesACompleteSheetAndRaisesForAnIncompleteOne) {
+  auto prices = Sheet("Prices");
+  prices->Names()->Add("sop_price_list01", "=Prices!$E$1");
+  prices->Names()->Add("sop_price01", "=Prices!$E$2:$E$9");
+  prices->Names()->Add("sop_new_price01", "=Prices!$F$2:$F$9");
+  prices->Range("E2")->Value(3.5);
+  // any value, or nothing, as the unused range list argument
+  EXPECT_NO_THROW(facade->Call("ValidateRanges", {com::Variant::Nothing()}));
+  EXPECT_NO_THROW(facade->Call("ValidateRanges", {com::Variant(7)}));
+  EXPECT_EQ(prices->Range("E2")->Value(), com::Variant(3.5));
+
+  prices->Names()->Add("sop_description02", "=Prices!$H$3");
+  try {
+    facade->ValidateRanges(com::Variant());
+    FAIL() << "expected the group message";
+  } catch (const com::Error& e) {
+    EXPECT_EQ(e.Number(), static_cast<int32_t>(0x8004157C));
+    EXPECT_EQ(e.Description(), "SOP Group Price list 02 Should Be fully defined");
+    const std::string tail = "\r\nValidateSelectedRanges of Class Module clsOrvPriceEx";
+    ASSERT_GE(e.Source().size(), tail.size());
+    EXPECT_EQ(e.Source().substr(e.Source().size() - tail.size()), tail) << e.Source();
+  }
+
+  auto bare = std::make_shared<clsOrvPriceEx>();
+  EXPECT_COM_ERROR(bare->ValidateRanges(com::Variant()), com::vbErr::ObjectNotSet,
+                   "You need to have a spreadsheet open");
+}
+
+TEST_P(OrvPriceExErpTest, AddRangesRedefinesWithTheErpDecimalsAndRunsTheAdministration) {
+  if (!InstallErp(3, GetParam())) {
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && std::string(ci) == "true") FAIL() << skipped;
+    GTEST_SKIP() << skipped;
+  }
+  recording->Answer(ui::vbOK);
+  facade->ClearAllRanges();
+  ASSERT_EQ(counting->resets, 1);
+
+  recording->AnswerAdministration("layout 1 1 5; finish");
+  facade->AddRanges(app);
+  EXPECT_EQ(common::ErrorReport::ReportCount(), 0)
+      << (recording->Errors().empty() ? "" : recording->Errors()[0].description);
+  EXPECT_EQ(counting->resets, 2) << "AddRanges always redefines";
+  ASSERT_NE(counting->FindDefinition("sop_price01"), nullptr);
+  EXPECT_EQ(counting->FindDefinition("sop_price01")->DecimalPlaces(), 3);
+  EXPECT_TRUE(counting->ListSetting4());
+  EXPECT_EQ(counting->Owner(), facade);
+  EXPECT_TRUE(counting->RangeExists("pop_supplier01"));
+  EXPECT_EQ(counting->PlacedAddress("product"), "$A$6:$A$10");
+}
+
+INSTANTIATE_TEST_SUITE_P(Providers, OrvPriceExErpTest, ::testing::Values(testsupport::kSqlite, testsupport::kPostgres));
+
+TEST_F(OrvPriceExTest, AddRangesWithAnIncompleteLayoutShowsTheValidationMessage) {
+  ASSERT_TRUE(InstallErp(2));
+  recording->AnswerAdministration("place sop_price01 E2:E9; finish");
+  facade->AddRanges(app);
+  ASSERT_EQ(recording->Errors().size(), 1u);
+  EXPECT_NE(recording->Errors()[0].description.find("SOP Group Price list 01 Should Be fully defined"),
+            std::string::npos)
+      << recording->Errors()[0].description;
+  EXPECT_EQ(recording->Errors()[0].context, "AddRanges of Class Module clsOrvPriceEx");
+  EXPECT_FALSE(counting->RangeExists("sop_price01")) << "a refused administration keeps nothing";
+}
+
+TEST_F(OrvPriceExTest, AddRangesWithoutAnErpCompanyReportsAndShowsNoAdministration) {
+  facade->AddRanges(app);
+  ASSERT_EQ(recording->Errors().size(), 1u);
+  EXPECT_EQ(recording->Errors()[0].context, "AddRanges of Class Module clsOrvPriceEx");
+  EXPECT_NE(recording->Errors()[0].source.find("OpenConnection of Class Module clsOrvPriceEx Line#:2"),
+            std::string::npos)
+      << recording->Errors()[0].source;
+  EXPECT_EQ(counting->resets, 0);
+  EXPECT_EQ(common::ErrorReport::ReportCount(), 1);
+}
+
+}  // namespace
+}  // namespace OrvPriceListEx

@@ -1,0 +1,381 @@
+#include "platform/xlsx/Document.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/xlsx/FileError.h"
+#include "platform/xlsx/Limits.h"
+#include "platform/xlsx/ZipArchive.h"
+#include "tests/platform/xlsx/PackageFixture.h"
+#include "tests/support/ErrorMatchers.h"
+#include "tests/support/TempHome.h"
+
+namespace {
+
+using testsupport::MinimalParts;
+using testsupport::Parts;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+using testsupport::WritePackage;
+using xlsx::CellKind;
+using xlsx::Document;
+
+class DocumentTest : public ::testing::Test {
+ protected:
+  testsupport::TempDir dir;
+  std::filesystem::path Path(const std::string& name) const { return dir.Path() / name; }
+};
+
+TEST_F(DocumentTest, ReadsEveryKindOfCellValue) {
+  const std::filesystem::path file = Path("values.xlsx");
+  WritePackage(
+      file,
+      MinimalParts("<row r=\"1\"><c r=\"A1\"><v>12.5</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+                   "<c r=\"C1\" t=\"b\"><v>1</v></c><c r=\"D1\" t=\"e\"><v>#N/A</v></c>"
+                   "<c r=\"E1\" t=\"inlineStr\"><is><t>in&amp;line</t></is></c>"
+                   "<c r=\"F1\"><f>A1*2</f><v>25</v></c><c r=\"G1\" t=\"str\"><f>B1&amp;\"!\"</f><v>two!</v></c></row>"
+                   "<row r=\"3\" ht=\"30\" customHeight=\"1\"><c><v>7</v></c><c><v>8</v></c></row>",
+                   "<si><t>one</t></si><si><r><rPr><b/></rPr><t>tw</t></r><r><t>o</t></r></si>"));
+  auto doc = Document::Open(file);
+  const xlsx::Sheet& sheet = *doc->Sheets()[0];
+  EXPECT_EQ(sheet.name, "Data");
+  EXPECT_EQ(sheet.Find(1, 1)->number, 12.5);
+  EXPECT_EQ(doc->Strings().Text(sheet.Find(1, 2)->index), "two") << "runs of a formatted text joined";
+  EXPECT_EQ(sheet.Find(1, 3)->kind, CellKind::Boolean);
+  EXPECT_EQ(sheet.Find(1, 4)->index, 2042u);
+  EXPECT_EQ(doc->Strings().Text(sheet.Find(1, 5)->index), "in&line");
+  const xlsx::Formula& f = sheet.FormulaOf(*sheet.Find(1, 6));
+  EXPECT_EQ(f.text, "A1*2");
+  EXPECT_EQ(f.cachedNumber, 25);
+  EXPECT_EQ(sheet.FormulaOf(*sheet.Find(1, 7)).cachedText, "two!");
+  EXPECT_EQ(sheet.Find(3, 1)->number, 7) << "cells without r follow one another";
+  EXPECT_EQ(sheet.Find(3, 2)->number, 8);
+  EXPECT_EQ(sheet.Find(2, 1), nullptr);
+}
+
+TEST_F(DocumentTest, SavedWorkbookReadsBackTheSame) {
+  auto doc = Document::Create();
+  xlsx::Sheet& sheet = *doc->Sheets()[0];
+  sheet.SetNumber(1, 1, 0.1 + 0.2);
+  sheet.SetString(2, 1, doc->Strings().Intern("  spaced <&> \"text\"  "));
+  sheet.SetString(2, 3, doc->Strings().Intern(std::string("bell\x07") + "_x0041_"));
+  sheet.SetBoolean(3, 1, false);
+  sheet.SetError(4, 1, 2007);
+  sheet.SetFormula(5, 1, "SUM(A1:A4)");
+  sheet.SetStyle(6, 2, static_cast<uint16_t>(doc->StyleSheet().WithFormat(0, "yyyy-mm-dd")));
+  sheet.SetNumber(6, 2, 45306);
+  doc->AddSheet("Price List").SetNumber(1048576, 16384, -1);
+  doc->Names().push_back({"product", 0, "Data!$A$2:$A$101", false, ""});
+  doc->Names().push_back({"list", -1, "'Price List'!$B$2", true, ""});
+  doc->Properties().push_back({"PriceListBrowse", xlsx::CustomProperty::Type::Boolean, true, 0, "", ""});
+  doc->Properties().push_back({"Since", xlsx::CustomProperty::Type::Date, false, 45306.5, "", ""});
+  doc->Code().components.push_back(
+      {"ThisWorkbook", 100, {"", "Private Sub Workbook_Open()", "  x = \"<&>\"", "End Sub"}});
+  const std::filesystem::path file = Path("round.xlsx");
+  doc->Save(file);
+
+  auto back = Document::Open(file);
+  ASSERT_EQ(back->Sheets().size(), 2u);
+  const xlsx::Sheet& data = *back->Sheets()[0];
+  EXPECT_EQ(data.Find(1, 1)->number, 0.1 + 0.2) << "numbers keep every bit";
+  EXPECT_EQ(back->Strings().Text(data.Find(2, 1)->index), "  spaced <&> \"text\"  ");
+  EXPECT_EQ(back->Strings().Text(data.Find(2, 3)->index), std::string("bell\x07") + "_x0041_");
+  EXPECT_EQ(data.Find(3, 1)->kind, CellKind::Boolean);
+  EXPECT_EQ(data.Find(4, 1)->index, 2007u);
+  EXPECT_EQ(data.FormulaOf(*data.Find(5, 1)).text, "SUM(A1:A4)");
+  EXPECT_TRUE(back->StyleSheet().IsDateStyle(data.Find(6, 2)->style));
+  EXPECT_EQ(back->StyleSheet().FormatCode(data.Find(6, 2)->style), "yyyy-mm-dd");
+  EXPECT_EQ(back->Sheets()[1]->name, "Price List");
+  EXPECT_EQ(back->Sheets()[1]->Find(1048576, 16384)->number, -1);
+  ASSERT_EQ(back->Names().size(), 2u);
+  EXPECT_EQ(back->Names()[0].localSheet, 0);
+  EXPECT_EQ(back->Names()[1].formula, "'Price List'!$B$2");
+  EXPECT_TRUE(back->Names()[1].hidden);
+  ASSERT_EQ(back->Properties().size(), 2u);
+  EXPECT_EQ(back->Properties()[0].type, xlsx::CustomProperty::Type::Boolean);
+  EXPECT_TRUE(back->Properties()[0].boolean);
+  EXPECT_EQ(back->Properties()[1].number, 45306.5);
+  ASSERT_EQ(back->Code().components.size(), 1u);
+  EXPECT_EQ(back->Code().components[0].lines,
+            (std::vector<std::string>{"", "Private Sub Workbook_Open()", "  x = \"<&>\"", "End Sub"}));
+}
+
+TEST_F(DocumentTest, PartsWeDoNotModelTravelByteForByte) {
+  Parts parts = MinimalParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+  const std::string chart =
+      "<?xml version=\"1.0\"?>\n<c:chartSpace xmlns:c=\"x\">  <keep   spacing='1'/></c:chartSpace>";
+  const std::string image(std::string("\x89PNG\r\n\x1a\n\0\0binary", 17));
+  parts["xl/charts/chart1.xml"] = chart;
+  parts["xl/media/image1.png"] = image;
+  parts["xl/worksheets/sheet1.xml"] =
+      testsupport::SheetXml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>",
+                            "<dimension ref=\"A1\"/><cols><col min=\"1\" max=\"1\" width=\"30\"/></cols>",
+                            "<mergeCells count=\"1\"><mergeCell ref=\"C1:D1\"/></mergeCells><drawing r:id=\"rId9\"/>");
+  const std::filesystem::path file = Path("unmodelled.xlsx");
+  WritePackage(file, parts);
+  auto doc = Document::Open(file);
+  doc->Sheets()[0]->SetNumber(5, 5, 2);
+  doc->Save(file);
+
+  auto back = Document::Open(file);
+  EXPECT_EQ(back->RawPart("xl/charts/chart1.xml"), chart);
+  EXPECT_EQ(back->RawPart("xl/media/image1.png"), image);
+  xlsx::ZipArchive zip(file, {});
+  const std::string sheetXml = zip.Read(static_cast<size_t>(zip.Find("xl/worksheets/sheet1.xml")));
+  EXPECT_NE(sheetXml.find("<cols><col min=\"1\" max=\"1\" width=\"30\"/></cols>"), std::string::npos) << sheetXml;
+  EXPECT_NE(sheetXml.find("<mergeCells count=\"1\"><mergeCell ref=\"C1:D1\"/></mergeCells><drawing r:id=\"rId9\"/>"),
+            std::string::npos);
+  EXPECT_NE(sheetXml.find("<dimension ref=\"A1:E5\"/>"), std::string::npos) << "the dimension follows the cells";
+}
+
+TEST_F(DocumentTest, OnlyTheActiveSheetIsWrittenAsTheSelectedTab) {
+  Parts parts = MinimalParts("");
+  parts["xl/worksheets/sheet1.xml"] =
+      testsupport::SheetXml("",
+                            "<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"><selection "
+                            "activeCell=\"B2\"/></sheetView></sheetViews>");
+  const std::filesystem::path file = Path("tabs.xlsx");
+  WritePackage(file, parts);
+  auto doc = Document::Open(file);
+  doc->AddSheet("Second");
+  doc->ActiveSheet(1);
+  doc->Save(file);
+  xlsx::ZipArchive zip(file, {});
+  const std::string first = zip.Read(static_cast<size_t>(zip.Find("xl/worksheets/sheet1.xml")));
+  const std::string second = zip.Read(static_cast<size_t>(zip.Find("xl/worksheets/sheet2.xml")));
+  EXPECT_NE(first.find("<sheetViews><sheetView workbookViewId=\"0\"><selection activeCell=\"B2\"/>"), std::string::npos)
+      << first;
+  EXPECT_NE(second.find("<sheetView tabSelected=\"1\" workbookViewId=\"0\"/>"), std::string::npos) << second;
+  const std::string workbook = zip.Read(static_cast<size_t>(zip.Find("xl/workbook.xml")));
+  EXPECT_NE(workbook.find("activeTab=\"1\""), std::string::npos) << workbook;
+}
+
+TEST_F(DocumentTest, SavedStringPoolHoldsOnlyTextsInUseAndKeepsFormattedRuns) {
+  const std::filesystem::path file = Path("strings.xlsx");
+  WritePackage(file,
+               MinimalParts("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+                            "<c r=\"C1\" t=\"s\"><v>1</v></c></row>",
+                            "<si><r><rPr><b/></rPr><t>bold</t></r><r><t xml:space=\"preserve\"> plain</t></r></si>"
+                            "<si><t>old</t></si>"));
+  auto doc = Document::Open(file);
+  xlsx::Sheet& sheet = *doc->Sheets()[0];
+  sheet.SetString(2, 1, doc->Strings().Intern("old"));
+  EXPECT_EQ(sheet.Find(2, 1)->index, sheet.Find(1, 2)->index) << "an equal text is shared";
+  sheet.SetString(1, 2, doc->Strings().Intern("new"));
+  sheet.SetNumber(1, 3, 1);
+  sheet.SetNumber(2, 1, 2);
+  doc->Save(file);
+  xlsx::ZipArchive zip(file, {});
+  const std::string sst = zip.Read(static_cast<size_t>(zip.Find("xl/sharedStrings.xml")));
+  EXPECT_EQ(sst.find("<t>old</t>"), std::string::npos) << sst;
+  EXPECT_NE(sst.find("count=\"2\" uniqueCount=\"2\""), std::string::npos) << sst;
+  EXPECT_NE(sst.find("<si><r><rPr><b/></rPr><t>bold</t></r><r><t xml:space=\"preserve\"> plain</t></r></si>"),
+            std::string::npos)
+      << "runs kept as written";
+  auto back = Document::Open(file);
+  EXPECT_EQ(back->Strings().Text(back->Sheets()[0]->Find(1, 1)->index), "bold plain");
+  EXPECT_EQ(back->Strings().Text(back->Sheets()[0]->Find(1, 2)->index), "new");
+}
+
+TEST_F(DocumentTest, OverwritingAFormulaDropsTheStaleCalculationChain) {
+  Parts parts = MinimalParts("<row r=\"1\"><c r=\"A1\"><f>1+1</f><v>2</v></c></row>");
+  parts["xl/calcChain.xml"] =
+      "<calcChain xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><c r=\"A1\" "
+      "i=\"1\"/></calcChain>";
+  parts["xl/_rels/workbook.xml.rels"].insert(
+      parts["xl/_rels/workbook.xml.rels"].find("</Relationships>"),
+      "<Relationship Id=\"rId7\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain\" "
+      "Target=\"calcChain.xml\"/>");
+  const std::filesystem::path file = Path("chain.xlsx");
+  WritePackage(file, parts);
+  auto doc = Document::Open(file);
+  doc->Save(file);
+  EXPECT_TRUE(Document::Open(file)->RawPart("xl/calcChain.xml")) << "kept while the formulas stand";
+  doc->Sheets()[0]->SetNumber(1, 1, 5);
+  doc->Save(file);
+  auto back = Document::Open(file);
+  EXPECT_FALSE(back->RawPart("xl/calcChain.xml"));
+  xlsx::ZipArchive zip(file, {});
+  EXPECT_EQ(zip.Read(static_cast<size_t>(zip.Find("xl/_rels/workbook.xml.rels"))).find("calcChain"), std::string::npos);
+}
+
+// Each bad file is refused with an error that names the file and the part.
+TEST_F(DocumentTest, RefusesBadFilesNamingFileAndPart) {
+  const std::string goodSheet = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
+  struct Case {
+    const char* what;
+    std::function<Parts()> parts;
+    const char* part;
+    const char* message;
+  } cases[] = {
+      {"doctype with an entity",
+       [&] {
+         Parts p = MinimalParts(goodSheet);
+         p["xl/workbook.xml"] = "<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY x \"lol\">]>" + p["xl/workbook.xml"];
+         return p;
+       },
+       "xl/workbook.xml", "document type declaration"},
+      {"doctype in a sheet",
+       [&] {
+         Parts p = MinimalParts(goodSheet);
+         p["xl/worksheets/sheet1.xml"] =
+             "<!DOCTYPE worksheet SYSTEM \"file:///etc/passwd\">" + testsupport::SheetXml(goodSheet);
+         return p;
+       },
+       "xl/worksheets/sheet1.xml", "document type declaration"},
+      {"malformed XML",
+       [&] {
+         Parts p = MinimalParts("<row r=\"1\"><c r=\"A1\"><v>1</v></row>");
+         return p;
+       },
+       "xl/worksheets/sheet1.xml", "does not match"},
+      {"unknown entity",
+       [&] { return MinimalParts("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&bomb;</t></is></c></row>"); },
+       "xl/worksheets/sheet1.xml", "unknown entity"},
+      {"cell beyond the last column", [&] { return MinimalParts("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"); },
+       "xl/worksheets/sheet1.xml", "XFE1 lies outside the sheet"},
+      {"row beyond the last row", [&] { return MinimalParts("<row r=\"1048577\"><c><v>1</v></c></row>"); },
+       "xl/worksheets/sheet1.xml", "row 1048577 lies outside the sheet"},
+      {"string index beyond the pool",
+       [&] { return MinimalParts("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>3</v></c></row>", "<si><t>a</t></si>"); },
+       "xl/worksheets/sheet1.xml", "refers to shared string 3 of 1"},
+      {"malformed number", [&] { return MinimalParts("<row r=\"1\"><c r=\"B1\"><v>1,5</v></c></row>"); },
+       "xl/worksheets/sheet1.xml", "cell B1: a malformed number"},
+      {"missing sheet part",
+       [&] {
+         Parts p = MinimalParts(goodSheet);
+         p.erase("xl/worksheets/sheet1.xml");
+         return p;
+       },
+       "xl/worksheets/sheet1.xml", "is missing"},
+      {"missing workbook part",
+       [&] {
+         Parts p = MinimalParts(goodSheet);
+         p.erase("xl/workbook.xml");
+         return p;
+       },
+       "xl/workbook.xml", "missing"},
+      {"no content types",
+       [&] {
+         Parts p = MinimalParts(goodSheet);
+         p.erase("[Content_Types].xml");
+         return p;
+       },
+       "[Content_Types].xml", "not a workbook"},
+      {"a text document",
+       [&] {
+         Parts p = MinimalParts(goodSheet);
+         std::string& ct = p["[Content_Types].xml"];
+         ct.replace(ct.find("spreadsheetml.sheet.main+xml"), 28, "wordprocessingml.document.main+xml");
+         return p;
+       },
+       "xl/workbook.xml", "not a workbook"},
+      {"name of a missing sheet",
+       [&] {
+         return MinimalParts(goodSheet, "", "<definedName name=\"x\" localSheetId=\"4\">Data!$A$1</definedName>");
+       },
+       "xl/workbook.xml", "belongs to a sheet that does not exist"},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path file = Path("bad.xlsx");
+    WritePackage(file, c.parts());
+    const std::string expected = file.string() + ", part " + c.part;
+    try {
+      Document::Open(file);
+      ADD_FAILURE() << c.what << ": opened";
+    } catch (const com::Error& e) {
+      EXPECT_EQ(e.Number(), xlsx::kFileFormatError) << c.what;
+      EXPECT_NE(e.Description().find(expected), std::string::npos) << c.what << ": " << e.Description();
+      EXPECT_NE(e.Description().find(c.message), std::string::npos) << c.what << ": " << e.Description();
+    }
+  }
+}
+
+// A part cut off anywhere is refused with the error of a bad file, never read past its end.
+TEST_F(DocumentTest, PartsCutAtAnyPointAreRefusedCleanly) {
+  const std::string sheet = testsupport::SheetXml(
+      "<row r=\"1\" ht=\"20\"><c r=\"A1\" s=\"0\" t=\"s\"><v>0</v></c><c r=\"B1\"><f>A1&amp;\"x\"</f><v>1.5</v></c>"
+      "<c r=\"C1\" t=\"inlineStr\"><is><r><t>a&#x41;</t></r><rPh><t>p</t></rPh></is></c></row><!-- note -->"
+      "<row r=\"2\"><c r=\"A2\" t=\"b\"><v>1</v></c><c r=\"B2\" t=\"e\"><v>#N/A</v></c><c "
+      "r=\"C2\"><![CDATA[x]]></c></row>",
+      "<dimension ref=\"A1:C2\"/>", "<mergeCells count=\"1\"><mergeCell ref=\"A3:B3\"/></mergeCells>");
+  const std::string strings =
+      "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>one</t></si></sst>";
+  int opened = 0;
+  for (const char* part : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"}) {
+    const std::string& whole = std::string_view(part) == "xl/sharedStrings.xml" ? strings : sheet;
+    for (size_t cut = 0; cut < whole.size(); ++cut) {
+      Parts parts = MinimalParts("", "<si><t>one</t></si>");
+      parts["xl/worksheets/sheet1.xml"] = sheet;
+      parts["xl/sharedStrings.xml"] = strings;
+      parts[part] = whole.substr(0, cut);
+      const std::filesystem::path file = Path("cut.xlsx");
+      WritePackage(file, parts);
+      try {
+        Document::Open(file);
+        ++opened;
+      } catch (const com::Error& e) {
+        EXPECT_EQ(e.Number(), xlsx::kFileFormatError) << part << " cut at " << cut << ": " << e.Description();
+        EXPECT_NE(e.Description().find(std::string("part ") + part), std::string::npos) << e.Description();
+      }
+    }
+  }
+  EXPECT_EQ(opened, 0) << "no cut part is whole";
+}
+
+TEST_F(DocumentTest, RefusesFilesThatAreNoSoundZipPackage) {
+  const std::filesystem::path good = Path("good.xlsx");
+  WritePackage(good, MinimalParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"));
+  const std::string bytes = ReadBytes(good);
+
+  WriteBytes(Path("text.xlsx"), "just some text, not a package");
+  EXPECT_COM_ERROR_HAS(Document::Open(Path("text.xlsx")), xlsx::kFileFormatError, "not a workbook");
+  WriteBytes(Path("cut.xlsx"), bytes.substr(0, bytes.size() * 2 / 3));
+  EXPECT_COM_ERROR_HAS(Document::Open(Path("cut.xlsx")), xlsx::kFileFormatError, "cut.xlsx");
+  std::string flipped = bytes;
+  flipped[60] = static_cast<char>(flipped[60] ^ 0x55);  // inside the first part's compressed data
+  WriteBytes(Path("flipped.xlsx"), flipped);
+  EXPECT_COM_ERROR_HAS(Document::Open(Path("flipped.xlsx")), xlsx::kFileFormatError, "flipped.xlsx");
+  EXPECT_COM_ERROR_HAS(Document::Open(Path("none.xlsx")), com::vbErr::FileNotFound, "none.xlsx");
+}
+
+TEST_F(DocumentTest, RefusesPartsThatInflatePastTheLimits) {
+  const std::filesystem::path file = Path("bomb.xlsx");
+  Parts parts = MinimalParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+  parts["xl/media/zeros.bin"] = std::string(4 << 20, '\0');  // 4 MiB that deflate to a few KiB
+  WritePackage(file, parts);
+  EXPECT_COM_ERROR_HAS(Document::Open(file), xlsx::kFileFormatError, "part xl/media/zeros.bin: compressed");
+  xlsx::Limits small;
+  small.maxPartBytes = 1 << 20;
+  EXPECT_COM_ERROR_HAS(Document::Open(file, small), xlsx::kFileFormatError, "more than the limit of 1048576");
+  xlsx::Limits total;
+  total.maxRatio = 100000;
+  total.maxTotalBytes = 2 << 20;
+  EXPECT_COM_ERROR_HAS(Document::Open(file, total), xlsx::kFileFormatError, "the package inflates to more than");
+}
+
+TEST_F(DocumentTest, AFailedSaveLeavesTheOriginalAndNoTemporaryFile) {
+  const std::filesystem::path file = Path("keep.xlsx");
+  WritePackage(file, MinimalParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"));
+  const std::string before = ReadBytes(file);
+  auto doc = Document::Open(file);
+  doc->Sheets()[0]->SetNumber(1, 1, 99);
+  for (int part : {1, 3, 6}) {
+    xlsx::ZipWriter::FailAtPart(part);
+    EXPECT_COM_ERROR_HAS(doc->Save(file), com::vbErr::PathFileAccess, "injected failure");
+  }
+  xlsx::ZipWriter::FailAtPart(0);
+  EXPECT_EQ(ReadBytes(file), before);
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    ++files;
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+  EXPECT_EQ(files, 1u);
+  EXPECT_COM_ERROR_HAS(doc->Save(dir.Path() / "missing" / "keep.xlsx"), com::vbErr::PathFileAccess,
+                       "folder does not exist");
+  doc->Save(file);  // and a sound save afterwards still works
+  EXPECT_EQ(Document::Open(file)->Sheets()[0]->Find(1, 1)->number, 99);
+}
+
+}  // namespace
