@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +22,14 @@ enum class CallKind { Method, PropertyGet, PropertyLet, PropertySet };
 
 // The arguments of a call, by reference. For a property let or set the value comes last.
 using Args = std::span<Variant>;
+
+// Argument i of a call; fails with "Argument not optional" (449) naming the argument when the
+// caller passed fewer.
+Variant& Arg(Args args, size_t index, std::string_view name);
+// Argument i, or the default when the caller left it out.
+Variant OptArg(Args args, size_t index, Variant byDefault);
+// The value of a property let or set: the last argument.
+Variant& ValueArg(Args args);
 
 class MemberTable {
  public:
@@ -71,12 +80,72 @@ class Dispatch : public std::enable_shared_from_this<Dispatch> {
   virtual const MemberTable& Members() const;
 };
 
-// Builds the member table of class T with handlers that receive the object as T&.
+// The Variant of a C++ value (enumerations as Longs), and a C++ value of a Variant, for the
+// member-function forms of DispatchTable.
+template <class R>
+Variant ToVariant(R&& value) {
+  using V = std::decay_t<R>;
+  if constexpr (std::is_enum_v<V>) {
+    return Variant(static_cast<int32_t>(value));
+  } else {
+    return Variant(std::forward<R>(value));
+  }
+}
+
+template <class V>
+V FromVariant(const Variant& value) {
+  if constexpr (std::is_same_v<V, Variant>) {
+    return value;
+  } else if constexpr (std::is_same_v<V, std::string>) {
+    return value.ToString();
+  } else if constexpr (std::is_same_v<V, bool>) {
+    return value.ToBool();
+  } else if constexpr (std::is_same_v<V, double>) {
+    return value.ToDouble();
+  } else if constexpr (std::is_same_v<V, Date>) {
+    return value.ToDate();
+  } else if constexpr (std::is_enum_v<V> || std::is_integral_v<V>) {
+    return static_cast<V>(value.ToLong());
+  } else {
+    return value.template As<typename V::element_type>();  // std::shared_ptr of an object
+  }
+}
+
+// Builds the member table of class T with handlers that receive the object as T&. Members that
+// need no conversion of their own can be given as member functions: a method without
+// arguments, a property get, a property let or set taking one value.
 template <class T>
 class DispatchTable : public MemberTable {
  public:
   using Fn = std::function<Variant(T&, Args)>;
   using SetFn = std::function<void(T&, Args)>;
+
+  template <class R>
+  DispatchTable& Method(std::string_view name, R (T::*fn)()) {
+    return Method(name, Fn([fn](T& self, Args) { return Invoke0(self, fn); }));
+  }
+  template <class R>
+  DispatchTable& Method(std::string_view name, R (T::*fn)() const) {
+    return Method(name, Fn([fn](T& self, Args) { return Invoke0(self, fn); }));
+  }
+  template <class R>
+  DispatchTable& Get(std::string_view name, R (T::*getter)() const) {
+    return Get(name, Fn([getter](T& self, Args) { return ToVariant((self.*getter)()); }));
+  }
+  template <class V>
+  DispatchTable& Let(std::string_view name, void (T::*setter)(V)) {
+    return Let(name, SetFn([setter](T& self, Args a) { (self.*setter)(FromVariant<std::decay_t<V>>(ValueArg(a))); }));
+  }
+  template <class V>
+  DispatchTable& Set(std::string_view name, void (T::*setter)(V)) {
+    return Set(name, SetFn([setter](T& self, Args a) { (self.*setter)(FromVariant<std::decay_t<V>>(ValueArg(a))); }));
+  }
+  // A property with a get and a let.
+  template <class R, class V>
+  DispatchTable& Property(std::string_view name, R (T::*getter)() const, void (T::*setter)(V)) {
+    Get(name, getter);
+    return Let(name, setter);
+  }
 
   DispatchTable& Method(std::string_view name, Fn fn) {
     Add(name, CallKind::Method, Wrap(std::move(fn)));
@@ -96,6 +165,15 @@ class DispatchTable : public MemberTable {
   }
 
  private:
+  template <class F>
+  static Variant Invoke0(T& self, F fn) {
+    if constexpr (std::is_void_v<decltype((self.*fn)())>) {
+      (self.*fn)();
+      return Variant();
+    } else {
+      return ToVariant((self.*fn)());
+    }
+  }
   static Handler Wrap(Fn fn) {
     return [fn = std::move(fn)](Dispatch& self, Args args) { return fn(static_cast<T&>(self), args); };
   }
@@ -106,14 +184,6 @@ class DispatchTable : public MemberTable {
     };
   }
 };
-
-// Argument i of a call; fails with "Argument not optional" (449) naming the argument when the
-// caller passed fewer.
-Variant& Arg(Args args, size_t index, std::string_view name);
-// Argument i, or the default when the caller left it out.
-Variant OptArg(Args args, size_t index, Variant byDefault);
-// The value of a property let or set: the last argument.
-Variant& ValueArg(Args args);
 
 // Calls a member of an object held in a Variant or reference; an empty reference fails with
 // "Object variable or With block variable not set" (91).

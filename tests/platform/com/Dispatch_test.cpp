@@ -30,6 +30,55 @@ class Account : public com::Dispatch {
   }
 };
 
+// A class whose members are given as member functions, converted by the table.
+class Gauge : public com::Dispatch {
+ public:
+  enum eMode : int32_t { eLow = 0, eHigh = 1 };
+  std::string_view TypeName() const override { return "Gauge"; }
+  double Level() const { return m_dLevel; }
+  void Level(double value) { m_dLevel = value; }
+  eMode Mode() const { return m_eMode; }
+  void Mode(eMode value) { m_eMode = value; }
+  void Reset() { m_dLevel = 0; }
+  bool IsEmpty() const { return m_dLevel == 0; }
+  const std::string& Label() const { return m_sLabel; }
+  void Label(const std::string& value) { m_sLabel = value; }
+
+ protected:
+  const com::MemberTable& Members() const override {
+    using G = Gauge;
+    static const auto table = com::DispatchTable<G>()
+                                  .Property("Level", static_cast<double (G::*)() const>(&G::Level),
+                                            static_cast<void (G::*)(double)>(&G::Level))
+                                  .Property("Mode", static_cast<eMode (G::*)() const>(&G::Mode),
+                                            static_cast<void (G::*)(eMode)>(&G::Mode))
+                                  .Property("Label", static_cast<const std::string& (G::*)() const>(&G::Label),
+                                            static_cast<void (G::*)(const std::string&)>(&G::Label))
+                                  .Method("Reset", &G::Reset)
+                                  .Method("IsEmpty", &G::IsEmpty);
+    return table;
+  }
+
+ private:
+  double m_dLevel = 1.5;
+  eMode m_eMode = eLow;
+  std::string m_sLabel;
+};
+
+TEST(DispatchTest, MemberFunctionsAreCalledWithTheirValuesConverted) {
+  auto gauge = std::make_shared<Gauge>();
+  gauge->Let("Level", "2.25");
+  EXPECT_DOUBLE_EQ(gauge->Level(), 2.25);
+  gauge->Let("Mode", 1);
+  EXPECT_EQ(gauge->Get("mode").ToLong(), 1) << "enumerations travel as Longs";
+  gauge->Let("Label", 12);
+  EXPECT_EQ(gauge->Get("Label").ToString(), "12");
+  EXPECT_FALSE(gauge->Call("IsEmpty").ToBool());
+  EXPECT_TRUE(gauge->Call("Reset").IsEmpty()) << "a method without a result gives Empty";
+  EXPECT_TRUE(gauge->Call("IsEmpty").ToBool());
+  EXPECT_COM_ERROR_HAS(gauge->Let("Level", "high"), com::vbErr::TypeMismatch, "not a number");
+}
+
 TEST(DispatchTest, MembersAreFoundWithoutRegardToCaseAndListedInInterfaceOrder) {
   auto account = std::make_shared<Account>();
   account->Let("NAME", "Grain");
