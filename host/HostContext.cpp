@@ -8,17 +8,12 @@
 #include "components/common/ErrorReport.h"
 #include "platform/com/Date.h"
 #include "platform/com/Error.h"
+#include "platform/com/TextCase.h"
 #include "platform/registry/Store.h"
 #include "platform/ui/HostService.h"
 
 namespace host {
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 constexpr const char* kFooter = R"(Examples:
   pricesheet setup --demo ~/prices        set up, with a demo company and workbook
@@ -46,12 +41,12 @@ void HostContext::Prepare() const {
 }
 
 std::string MaskSecret(std::string_view name, std::string_view value) {
-  const std::string lowerName = Lower(name);
+  const std::string lowerName = com::LowerCase(name);
   for (const char* secret : {"password", "accesskey", "secret"}) {
     if (lowerName.find(secret) != std::string::npos) return value.empty() ? "" : "********";
   }
   std::string text(value);
-  const std::string lower = Lower(text);
+  const std::string lower = com::LowerCase(text);
   for (const char* keyword : {"password=", "pwd="}) {
     size_t at = lower.find(keyword);
     while (at != std::string::npos) {
@@ -59,7 +54,7 @@ std::string MaskSecret(std::string_view name, std::string_view value) {
       size_t end = text.find(';', start);
       if (end == std::string::npos) end = text.size();
       text.replace(start, end - start, "********");
-      at = Lower(text).find(keyword, start + 8);
+      at = com::LowerCase(text).find(keyword, start + 8);
     }
   }
   return text;

@@ -7,6 +7,7 @@
 
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
+#include "platform/com/TextCase.h"
 #include "platform/registry/Store.h"
 
 namespace com {
@@ -17,12 +18,6 @@ constexpr std::string_view kClassesRoot = "HKEY_CURRENT_USER\\Software\\Classes\
 std::map<std::string, std::function<ObjectRef()>, std::less<>>& Overrides() {
   static std::map<std::string, std::function<ObjectRef()>, std::less<>> overrides;
   return overrides;
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 [[noreturn]] void CantCreate(std::string_view progId, std::string_view why) {
@@ -88,14 +83,14 @@ void ClassRegistry::RegisterServer(const std::filesystem::path& library) {
 }
 
 ClassRegistry::Override::Override(std::string progId, std::function<ObjectRef()> factory)
-    : m_progId(Lower(progId)) {
+    : m_progId(com::LowerCase(progId)) {
   Overrides()[m_progId] = std::move(factory);
 }
 
 ClassRegistry::Override::~Override() { Overrides().erase(m_progId); }
 
 ObjectRef CreateObject(std::string_view progId) {
-  if (auto it = Overrides().find(Lower(progId)); it != Overrides().end()) return it->second();
+  if (auto it = Overrides().find(com::LowerCase(progId)); it != Overrides().end()) return it->second();
   const auto registration = ClassRegistry::Find(progId);
   if (!registration) CantCreate(progId, "not registered");
   void* handle = nullptr;

@@ -3,15 +3,10 @@
 #include <cctype>
 
 #include "platform/com/Error.h"
+#include "platform/com/TextCase.h"
 
 namespace com {
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 const MemberTable::Handler* Pick(const MemberTable::Member& m, CallKind kind) {
   const MemberTable::Handler* order[2] = {nullptr, nullptr};
@@ -35,7 +30,7 @@ const MemberTable::Handler* Pick(const MemberTable::Member& m, CallKind kind) {
 }  // namespace
 
 void MemberTable::Add(std::string_view name, CallKind kind, Handler handler) {
-  const std::string key = Lower(name);
+  const std::string key = com::LowerCase(name);
   auto it = m_index.find(key);
   if (it == m_index.end()) {
     it = m_index.emplace(key, m_aMembers.size()).first;
@@ -51,7 +46,7 @@ void MemberTable::Add(std::string_view name, CallKind kind, Handler handler) {
 }
 
 const MemberTable::Member* MemberTable::Find(std::string_view name) const {
-  const auto it = m_index.find(Lower(name));
+  const auto it = m_index.find(com::LowerCase(name));
   return it == m_index.end() ? nullptr : &m_aMembers[it->second];
 }
 

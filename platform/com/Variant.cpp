@@ -8,6 +8,7 @@
 
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
+#include "platform/com/TextCase.h"
 
 namespace com {
 namespace {
@@ -27,16 +28,6 @@ std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   return text;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // Where two values are compared as numbers: Booleans, numbers and dates, and Empty.
@@ -199,8 +190,8 @@ bool Variant::ToBool() const {
     case VarType::Boolean: return std::get<bool>(m_storage);
     case VarType::String: {
       const std::string_view text = TrimBlanks(std::get<std::string>(m_storage));
-      if (EqualsIgnoreCase(text, "True")) return true;
-      if (EqualsIgnoreCase(text, "False")) return false;
+      if (EqualsNoCase(text, "True")) return true;
+      if (EqualsNoCase(text, "False")) return false;
       if (auto number = ParseNumber(text)) return *number != 0;
       TypeMismatch(*this, "a Boolean");
     }

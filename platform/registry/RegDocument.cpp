@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/com/Error.h"
+#include "platform/com/TextCase.h"
 
 namespace registry {
 namespace {
@@ -59,15 +60,7 @@ std::string Quote(std::string_view text) {
 
 }  // namespace
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
+bool SameName(std::string_view a, std::string_view b) { return com::EqualsNoCase(a, b); }
 
 RegDocument RegDocument::Parse(std::string_view text, std::string_view origin) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
