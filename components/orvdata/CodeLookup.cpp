@@ -9,6 +9,12 @@
 #include "platform/com/Error.h"
 
 namespace orvdata {
+namespace {
+std::string TrimRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+}  // namespace
 
 std::optional<std::vector<com::Variant>> CodeLookup::Find(const std::shared_ptr<contracts::ErpConnection>& connection,
                                                           const std::string& table, const std::string& keyColumn,
@@ -46,6 +52,15 @@ std::optional<std::vector<com::Variant>> CodeLookup::Find(const std::shared_ptr<
   for (int32_t i = 0; i < rs->FieldCount(); ++i) values.push_back(rs->Fields(i).Value());
   rs->Close();
   return values;
+}
+
+std::string CodeLookup::AccountName(const std::shared_ptr<contracts::ErpConnection>& connection,
+                                    const std::string& table, const std::string& keyColumn,
+                                    const std::string& account, const std::string& what, int32_t notFound,
+                                    const std::string& kind) {
+  auto row = Find(connection, table, keyColumn, {keyColumn, "name"}, account, what);
+  if (!row) throw com::Error(notFound, what, kind + " account " + account + " not found");
+  return (*row)[1].IsNull() ? std::string() : TrimRight((*row)[1].ToString());
 }
 
 }  // namespace orvdata

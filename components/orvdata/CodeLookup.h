@@ -25,6 +25,11 @@ class CodeLookup {
                                                 const std::string& table, const std::string& keyColumn,
                                                 const std::vector<std::string>& columns, const std::string& code,
                                                 const std::string& what);
+  // The name column (trailing blanks cut, Null as "") of the account whose keyColumn equals
+  // account; fails with notFound, "<kind> account <account> not found", when there is none.
+  std::string AccountName(const std::shared_ptr<contracts::ErpConnection>& connection, const std::string& table,
+                          const std::string& keyColumn, const std::string& account, const std::string& what,
+                          int32_t notFound, const std::string& kind);
 
  private:
   std::shared_ptr<ado::Command> m_command;

@@ -28,10 +28,9 @@ bool CurrencyChecker::CheckCode(const std::string& table, const std::string& cod
 const com::MemberTable& CurrencyChecker::Members() const {
   static const auto table =
       com::DispatchTable<CurrencyChecker>()
-          .Set("SageConnection", [](CurrencyChecker& c,
-                                    com::Args a) { c.SageConnection(com::ValueArg(a).As<contracts::ErpConnection>()); })
-          .Let("MustExist", [](CurrencyChecker& c, com::Args a) { c.MustExist(com::ValueArg(a).ToBool()); })
-          .Get("MustExist", [](CurrencyChecker& c, com::Args) { return com::Variant(c.MustExist()); })
+          .Set("SageConnection", &CurrencyChecker::SageConnection)
+          .Let("MustExist", &CurrencyChecker::MustExist)
+          .Get("MustExist", &CurrencyChecker::MustExist)
           .Method("CheckCode",
                   [](CurrencyChecker& c, com::Args a) {
                     return com::Variant(
@@ -39,7 +38,7 @@ const com::MemberTable& CurrencyChecker::Members() const {
                                     com::Arg(a, 2, "Code").ToString(), com::Arg(a, 3, "NameColumn").ToString(),
                                     com::Arg(a, 4, "AcceptedCode").ToString(), com::Arg(a, 5, "Caption").ToString()));
                   })
-          .Get("Name", [](CurrencyChecker& c, com::Args) { return com::Variant(c.Name()); });
+          .Get("Name", &CurrencyChecker::Name);
   return table;
 }
 

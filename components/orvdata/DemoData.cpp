@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "components/orvdata/InTransaction.h"
 #include "platform/ado/AdoConstants.h"
 #include "platform/ado/Command.h"
 #include "platform/ado/Connection.h"
@@ -104,8 +105,7 @@ std::string StockUnit(int i) { return kUnits[i % 6]; }
 }  // namespace
 
 void DemoData::Load(const std::shared_ptr<ado::Connection>& connection) {
-  connection->BeginTrans();
-  try {
+  InTransaction(*connection, [&] {
     Inserter units(connection, "units", {{"unit_code", T}, {"description", T}});
     for (auto [code, text] : {std::pair{"EACH", "Each"},
                               {"BOX", "Box of 12"},
@@ -266,17 +266,7 @@ void DemoData::Load(const std::shared_ptr<ado::Connection>& connection) {
       r.vat = "N";
       pop.Write(r);
     }
-    connection->CommitTrans();
-  } catch (...) {
-    if (connection->TransactionLevel() > 0) {
-      try {
-        connection->RollbackTrans();
-      } catch (...) {
-        // The first failure is the one to report.
-      }
-    }
-    throw;
-  }
+  });
 }
 
 }  // namespace orvdata

@@ -97,8 +97,8 @@ void ErpConnection::LoadCompanySettings() {
 const com::MemberTable& ErpConnection::Members() const {
   static const auto table =
       com::DispatchTable<ErpConnection>()
-          .Let("AccessKey", [](ErpConnection& c, com::Args a) { c.AccessKey(com::ValueArg(a).ToString()); })
-          .Get("DatabaseKind", [](ErpConnection& c, com::Args) { return com::Variant(c.DatabaseKind()); })
+          .Let("AccessKey", &ErpConnection::AccessKey)
+          .Get("DatabaseKind", &ErpConnection::DatabaseKind)
           .Get("TableNames", [](ErpConnection& c, com::Args) { return com::Variant(c.TableNames()); })
           .Get("Settings", [](ErpConnection& c, com::Args) { return com::Variant(c.Settings()); })
           .Get("AdoConnection", [](ErpConnection& c, com::Args) { return com::Variant(c.AdoConnection()); })

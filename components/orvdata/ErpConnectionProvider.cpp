@@ -43,8 +43,7 @@ const com::MemberTable& ErpConnectionProvider::Members() const {
       com::DispatchTable<ErpConnectionProvider>()
           .Get("Connection", [](ErpConnectionProvider& p, com::Args) { return com::Variant(p.Connection()); })
           .Get("Connect", [](ErpConnectionProvider& p, com::Args) { return com::Variant(p.Connect()); })
-          .Method("ChangeConnection",
-                  [](ErpConnectionProvider& p, com::Args) { return com::Variant(p.ChangeConnection()); });
+          .Method("ChangeConnection", &ErpConnectionProvider::ChangeConnection);
   return table;
 }
 

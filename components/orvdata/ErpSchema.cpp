@@ -2,6 +2,7 @@
 
 #include "components/orvdata/ErpSettings.h"
 #include "components/orvdata/ErpTableNames.h"
+#include "components/orvdata/InTransaction.h"
 #include "engine/contracts/ErpErrors.h"
 #include "platform/ado/AdoConstants.h"
 #include "platform/ado/Command.h"
@@ -88,8 +89,7 @@ void ErpSchema::Create(const std::shared_ptr<ado::Connection>& connection, bool 
                      "The database " + connection->ConnectionString() +
                          " already holds an ERP schema; give --force to replace it (its data is lost)");
   }
-  connection->BeginTrans();
-  try {
+  InTransaction(*connection, [&] {
     if (replace) {
       for (const std::string& table : Tables()) connection->Execute("DROP TABLE IF EXISTS " + table);
     }
@@ -115,17 +115,7 @@ void ErpSchema::Create(const std::shared_ptr<ado::Connection>& connection, bool 
     put("CurrencyCheckText3", defaults.CurrencyCheckText3());
     put("CurrencyCheckText4", defaults.CurrencyCheckText4());
     for (const auto& [name, table] : ErpTableNames::Defaults()) put(name, table);
-    connection->CommitTrans();
-  } catch (...) {
-    if (connection->TransactionLevel() > 0) {
-      try {
-        connection->RollbackTrans();
-      } catch (...) {
-        // The first failure is the one to report.
-      }
-    }
-    throw;
-  }
+  });
 }
 
 }  // namespace orvdata

@@ -6,15 +6,10 @@
 #include "components/orvdata/ErpTableNames.h"
 #include "engine/contracts/ErpErrors.h"
 #include "platform/com/Error.h"
+#include "platform/com/TextCase.h"
 
 namespace orvdata {
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 [[noreturn]] void Bad(const std::string& setting, const std::string& value, const std::string& why) {
   throw com::Error(contracts::erpErr::BadSetting, "ErpSettings",
@@ -33,7 +28,7 @@ long Whole(const std::string& setting, const std::string& value, long low, long 
 }  // namespace
 
 bool ErpSettings::Take(const std::string& setting, const std::string& value) {
-  const std::string name = Lower(setting);
+  const std::string name = com::LowerCase(setting);
   if (name == "stockvaluedecimals") {
     m_iStockValueDecimals = static_cast<int16_t>(Whole(setting, value, 0, 10));
   } else if (name == "stockcostkind") {
@@ -64,14 +59,14 @@ bool ErpSettings::Take(const std::string& setting, const std::string& value) {
 const com::MemberTable& ErpSettings::Members() const {
   static const auto table =
       com::DispatchTable<ErpSettings>()
-          .Get("StockValueDecimals", [](ErpSettings& s, com::Args) { return com::Variant(s.StockValueDecimals()); })
-          .Get("StockCostKind", [](ErpSettings& s, com::Args) { return com::Variant(s.StockCostKind()); })
-          .Get("SopProductCheck", [](ErpSettings& s, com::Args) { return com::Variant(s.SopProductCheck()); })
-          .Get("PopProductCheck", [](ErpSettings& s, com::Args) { return com::Variant(s.PopProductCheck()); })
-          .Get("CurrencyCheckText1", [](ErpSettings& s, com::Args) { return com::Variant(s.CurrencyCheckText1()); })
-          .Get("CurrencyCheckText2", [](ErpSettings& s, com::Args) { return com::Variant(s.CurrencyCheckText2()); })
-          .Get("CurrencyCheckText3", [](ErpSettings& s, com::Args) { return com::Variant(s.CurrencyCheckText3()); })
-          .Get("CurrencyCheckText4", [](ErpSettings& s, com::Args) { return com::Variant(s.CurrencyCheckText4()); });
+          .Get("StockValueDecimals", &ErpSettings::StockValueDecimals)
+          .Get("StockCostKind", &ErpSettings::StockCostKind)
+          .Get("SopProductCheck", &ErpSettings::SopProductCheck)
+          .Get("PopProductCheck", &ErpSettings::PopProductCheck)
+          .Get("CurrencyCheckText1", &ErpSettings::CurrencyCheckText1)
+          .Get("CurrencyCheckText2", &ErpSettings::CurrencyCheckText2)
+          .Get("CurrencyCheckText3", &ErpSettings::CurrencyCheckText3)
+          .Get("CurrencyCheckText4", &ErpSettings::CurrencyCheckText4);
   return table;
 }
 

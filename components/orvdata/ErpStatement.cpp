@@ -49,13 +49,10 @@ void ErpStatement::ResetStatement() {
 const com::MemberTable& ErpStatement::Members() const {
   static const auto table =
       com::DispatchTable<ErpStatement>()
-          .Set("StatementConnection",
-               [](ErpStatement& s, com::Args a) {
-                 s.StatementConnection(com::ValueArg(a).As<contracts::ErpConnection>());
-               })
-          .Get("StatementConnection", [](ErpStatement& s, com::Args) { return com::Variant(s.StatementConnection()); })
-          .Let("CommandText", [](ErpStatement& s, com::Args a) { s.CommandText(com::ValueArg(a).ToString()); })
-          .Get("CommandText", [](ErpStatement& s, com::Args) { return com::Variant(s.CommandText()); })
+          .Set("StatementConnection", &ErpStatement::StatementConnection)
+          .Get("StatementConnection", &ErpStatement::StatementConnection)
+          .Let("CommandText", &ErpStatement::CommandText)
+          .Get("CommandText", &ErpStatement::CommandText)
           .Method("AddTextParameter",
                   [](ErpStatement& s, com::Args a) {
                     s.AddTextParameter(com::Arg(a, 0, "Name").ToString(), com::Arg(a, 1, "Size").ToLong());
@@ -72,12 +69,8 @@ const com::MemberTable& ErpStatement::Members() const {
                     return com::Variant();
                   })
           .Get("Command", [](ErpStatement& s, com::Args) { return com::Variant(s.Command()); })
-          .Get("Prepared", [](ErpStatement& s, com::Args) { return com::Variant(s.Prepared()); })
-          .Let("Prepared", [](ErpStatement& s, com::Args a) { s.Prepared(com::ValueArg(a).ToBool()); })
-          .Method("ResetStatement", [](ErpStatement& s, com::Args) {
-            s.ResetStatement();
-            return com::Variant();
-          });
+          .Property("Prepared", &ErpStatement::Prepared, &ErpStatement::Prepared)
+          .Method("ResetStatement", &ErpStatement::ResetStatement);
   return table;
 }
 

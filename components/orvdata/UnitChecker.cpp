@@ -14,14 +14,10 @@ void UnitChecker::Check() {
 const com::MemberTable& UnitChecker::Members() const {
   static const auto table =
       com::DispatchTable<UnitChecker>()
-          .Set("SageConnection",
-               [](UnitChecker& c, com::Args a) { c.SageConnection(com::ValueArg(a).As<contracts::ErpConnection>()); })
-          .Let("UnitCode", [](UnitChecker& c, com::Args a) { c.UnitCode(com::ValueArg(a).ToString()); })
-          .Get("UnitCode", [](UnitChecker& c, com::Args) { return com::Variant(c.UnitCode()); })
-          .Method("Check", [](UnitChecker& c, com::Args) {
-            c.Check();
-            return com::Variant();
-          });
+          .Set("SageConnection", &UnitChecker::SageConnection)
+          .Let("UnitCode", &UnitChecker::UnitCode)
+          .Get("UnitCode", &UnitChecker::UnitCode)
+          .Method("Check", &UnitChecker::Check);
   return table;
 }
 

@@ -6,17 +6,12 @@
 #include "components/common/IsBlank.h"
 #include "components/rangekit/RangeAdministrator.h"
 #include "platform/com/Error.h"
+#include "platform/com/TextCase.h"
 
 namespace rangekit {
 namespace {
 
 constexpr const char* kSource = "RangeKit.RangeList";
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
 
 [[noreturn]] void Fail(int32_t number, std::string description) {
   throw com::Error(number, kSource, std::move(description));
@@ -82,7 +77,7 @@ void RangeList::ResetDefinitions() {
 
 void RangeList::AddDefinition(const contracts::RangeDefinition& definition) {
   if (definition.RangeName().empty()) Fail(com::vbErr::InvalidCall, "A range definition needs a name");
-  const std::string key = Lower(definition.RangeName());
+  const std::string key = com::LowerCase(definition.RangeName());
   if (auto it = m_definitionIndex.find(key); it != m_definitionIndex.end()) {
     m_aDefinitions[it->second] = definition;
     return;
@@ -100,7 +95,7 @@ const contracts::RangeDefinition& RangeList::Definition(size_t index) const {
 }
 
 const contracts::RangeDefinition* RangeList::FindDefinition(const std::string& name) const {
-  auto it = m_definitionIndex.find(Lower(name));
+  auto it = m_definitionIndex.find(com::LowerCase(name));
   return it == m_definitionIndex.end() ? nullptr : &m_aDefinitions[it->second];
 }
 
@@ -297,7 +292,7 @@ void RangeList::PlaceRange(const std::string& name, const std::string& address) 
   std::string sheetName;
   const auto area = ParseAddress(address, sheetName);
   if (!area) Fail(com::vbObjectError, "\"" + address + "\" is not a cell address (place " + name + ")");
-  if (!sheetName.empty() && Lower(sheetName) != Lower(sheet.SheetName())) {
+  if (!sheetName.empty() && com::LowerCase(sheetName) != com::LowerCase(sheet.SheetName())) {
     Fail(com::vbObjectError,
          "Range " + name + " must be placed on sheet " + sheet.SheetName() + ", not on " + sheetName);
   }
@@ -327,47 +322,27 @@ const com::MemberTable& RangeList::Members() const {
     com::DispatchTable<RangeList> t;
     const auto text = [](Args a, size_t i, const char* n) { return Arg(a, i, n).ToString(); };
     const auto row = [](Args a, size_t i) { return Arg(a, i, "lRow").ToLong(); };
-    t.Get("ListSetting1", [](RangeList& l, Args) { return Variant(l.ListSetting1()); })
-        .Let("ListSetting1", [](RangeList& l, Args a) { l.ListSetting1(ValueArg(a).ToBool()); })
-        .Get("ListSetting2", [](RangeList& l, Args) { return Variant(l.ListSetting2()); })
-        .Let("ListSetting2", [](RangeList& l, Args a) { l.ListSetting2(ValueArg(a).ToBool()); })
-        .Get("ListSetting3", [](RangeList& l, Args) { return Variant(l.ListSetting3()); })
-        .Let("ListSetting3", [](RangeList& l, Args a) { l.ListSetting3(ValueArg(a).ToBool()); })
-        .Get("ListSetting4", [](RangeList& l, Args) { return Variant(l.ListSetting4()); })
-        .Let("ListSetting4", [](RangeList& l, Args a) { l.ListSetting4(ValueArg(a).ToBool()); })
-        .Method("ResetDefinitions",
-                [](RangeList& l, Args) {
-                  l.ResetDefinitions();
-                  return Variant();
-                })
-        .Method("ApplyDefinitions",
-                [](RangeList& l, Args) {
-                  l.ApplyDefinitions();
-                  return Variant();
-                })
+    // GetText, GetNumber and GetDate: whether the range has a value, the value itself given back
+    // through the second argument.
+    const auto gives = [text, row]<class V>(bool (RangeList::*get)(const std::string&, V&, int32_t)) {
+      return com::DispatchTable<RangeList>::Fn([text, row, get](RangeList& l, Args a) {
+        V value{};
+        const bool found = (l.*get)(text(a, 0, "name"), value, row(a, 2));
+        Arg(a, 1, "value") = Variant(value);
+        return Variant(found);
+      });
+    };
+    t.Property("ListSetting1", &RangeList::ListSetting1, &RangeList::ListSetting1)
+        .Property("ListSetting2", &RangeList::ListSetting2, &RangeList::ListSetting2)
+        .Property("ListSetting3", &RangeList::ListSetting3, &RangeList::ListSetting3)
+        .Property("ListSetting4", &RangeList::ListSetting4, &RangeList::ListSetting4)
+        .Method("ResetDefinitions", &RangeList::ResetDefinitions)
+        .Method("ApplyDefinitions", &RangeList::ApplyDefinitions)
         .Get("DefinitionCount", [](RangeList& l, Args) { return Variant(static_cast<int32_t>(l.DefinitionCount())); })
         .Method("RangeExists", [text](RangeList& l, Args a) { return Variant(l.RangeExists(text(a, 0, "name"))); })
-        .Method("GetText",
-                [text, row](RangeList& l, Args a) {
-                  std::string value;
-                  const bool found = l.GetText(text(a, 0, "name"), value, row(a, 2));
-                  Arg(a, 1, "value") = Variant(value);
-                  return Variant(found);
-                })
-        .Method("GetNumber",
-                [text, row](RangeList& l, Args a) {
-                  double value = 0;
-                  const bool found = l.GetNumber(text(a, 0, "name"), value, row(a, 2));
-                  Arg(a, 1, "value") = Variant(value);
-                  return Variant(found);
-                })
-        .Method("GetDate",
-                [text, row](RangeList& l, Args a) {
-                  com::Date value;
-                  const bool found = l.GetDate(text(a, 0, "name"), value, row(a, 2));
-                  Arg(a, 1, "value") = Variant(value);
-                  return Variant(found);
-                })
+        .Method("GetText", gives(&RangeList::GetText))
+        .Method("GetNumber", gives(&RangeList::GetNumber))
+        .Method("GetDate", gives(&RangeList::GetDate))
         .Method("SetText",
                 [text, row](RangeList& l, Args a) {
                   l.SetText(text(a, 0, "name"), text(a, 1, "value"), row(a, 2));
@@ -394,7 +369,7 @@ const com::MemberTable& RangeList::Members() const {
                               Arg(a, 2, "lLastRow").ToLong());
                   return Variant();
                 })
-        .Get("Owner", [](RangeList& l, Args) { return Variant(l.Owner()); })
+        .Get("Owner", &RangeList::Owner)
         .Set("Owner", [](RangeList& l, Args a) { l.Owner(ValueArg(a).ToObject()); })
         .Method("PlaceRange",
                 [text](RangeList& l, Args a) {

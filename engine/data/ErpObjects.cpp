@@ -4,6 +4,7 @@
 
 #include "engine/contracts/ErpConnection.h"
 #include "engine/contracts/ErpStatement.h"
+#include "engine/facade/GeneralData.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Error.h"
 
@@ -29,6 +30,11 @@ std::shared_ptr<contracts::ErpStatement> NewErpStatement() {
 
 std::shared_ptr<contracts::ErpConnection> NewErpConnection() {
   return Create<contracts::ErpConnection>(contracts::kErpConnectionProgId, "an ERP connection");
+}
+
+std::shared_ptr<contracts::ErpConnection> KeptErpConnection(std::shared_ptr<contracts::ErpConnection>& slot) {
+  if (!slot) slot = NewErpConnection();
+  return CheckConnection(slot);
 }
 
 }  // namespace OrvPriceListEx

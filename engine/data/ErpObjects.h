@@ -16,4 +16,8 @@ namespace OrvPriceListEx {
 std::shared_ptr<contracts::ErpStatement> NewErpStatement();
 std::shared_ptr<contracts::ErpConnection> NewErpConnection();
 
+// The connection kept in the slot, a new unopened one created and kept there when the slot is
+// empty; passed through CheckConnection.
+std::shared_ptr<contracts::ErpConnection> KeptErpConnection(std::shared_ptr<contracts::ErpConnection>& slot);
+
 }  // namespace OrvPriceListEx

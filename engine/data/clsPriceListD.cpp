@@ -100,12 +100,7 @@ clsPriceListD::~clsPriceListD() = default;
 
 // ---- connection, array, table -------------------------------------------------------------
 
-std::shared_ptr<contracts::ErpConnection> clsPriceListD::SageConnection() {
-  if (!m_oConnection) {
-    m_oConnection = NewErpConnection();
-  }
-  return CheckConnection(m_oConnection);
-}
+std::shared_ptr<contracts::ErpConnection> clsPriceListD::SageConnection() { return KeptErpConnection(m_oConnection); }
 
 void clsPriceListD::SageConnection(std::shared_ptr<contracts::ErpConnection> connection) {
   m_oConnection = std::move(connection);
@@ -400,12 +395,7 @@ void clsPriceListD::ReadDetail() {
     PrepareReadStatement();
     trap.Line(2);
     auto command = m_oReadStatement->Command();
-    trap.Line(3);
-    command->Parameters("price_list").Value(m_sPriceList);
-    trap.Line(4);
-    command->Parameters("product_code").Value(m_sProductCode);
-    trap.Line(5);
-    command->Parameters("customer_code").Value(m_sCustomerCode);
+    BindListProductCustomer(trap, *command);
     trap.Line(6);
     m_oRecordset = command->Execute();
     trap.Line(7);
@@ -460,6 +450,15 @@ void clsPriceListD::CopyFromRS() {
   } catch (...) {
     trap.Reraise();
   }
+}
+
+void clsPriceListD::BindListProductCustomer(ErrorTrap& trap, ado::Command& command) const {
+  trap.Line(3);
+  command.Parameters("price_list").Value(m_sPriceList);
+  trap.Line(4);
+  command.Parameters("product_code").Value(m_sProductCode);
+  trap.Line(5);
+  command.Parameters("customer_code").Value(m_sCustomerCode);
 }
 
 std::string clsPriceListD::PriceListWhereClause() const {
@@ -992,12 +991,7 @@ bool clsPriceListD::ReadOverlappingDates() {
     PrepareReadOverlap();
     trap.Line(2);
     auto command = m_oOverlapStatement->Command();
-    trap.Line(3);
-    command->Parameters("price_list").Value(m_sPriceList);
-    trap.Line(4);
-    command->Parameters("product_code").Value(m_sProductCode);
-    trap.Line(5);
-    command->Parameters("customer_code").Value(m_sCustomerCode);
+    BindListProductCustomer(trap, *command);
     trap.Line(6);
     for (const char* n : {"1", "2", "3", "4"}) {
       command->Parameters(std::string("start_date") + n).Value(m_dtPriceStartDate);
@@ -1045,19 +1039,13 @@ void clsPriceListD::LoadPriceListDetailToXArray() {
     where += "t1.price_list = ? and t1.product_code <> " + SqlQuoted(connection->DbText(""));
     if (bSupplier) where += " and t1.customer_code = ?";
     trap.Line(3);
-    auto statement = NewStatement();
-    statement->StatementConnection(connection);
-    statement->CommandText(sql + where);
-    statement->AddTextParameter("price_list", 3);
-    if (bSupplier) statement->AddTextParameter("customer_code", 8);
+    auto statement = WholeListStatement(sql + where);
     trap.Line(4);
-    auto command = statement->Command();
-    command->Parameters("price_list").Value(m_sPriceList);
-    if (bSupplier) command->Parameters("customer_code").Value(m_sCustomerCode);
+    BindWholeList(*statement);
     trap.Line(5);
     auto& rs = Recordset();
-    rs->Open(com::Variant(command), connection->AdoConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly,
-             ado::adCmdText);
+    rs->Open(com::Variant(statement->Command()), connection->AdoConnection(), ado::adOpenForwardOnly,
+             ado::adLockReadOnly, ado::adCmdText);
     trap.Line(6);
     ClearXArray();
     int32_t counter = 0;
@@ -1208,107 +1196,46 @@ clsPriceListD& OtherList(Args args, size_t index, std::string_view name) {
   return *other;
 }
 
-// A text property of the record: set/get.
-template <void (T::*Setter)(std::string), const std::string& (T::*Getter)() const>
-void TextProperty(com::DispatchTable<T>& table, std::string_view name) {
-  table.Let(name, [](T& o, Args a) { (o.*Setter)(com::ValueArg(a).ToString()); }).Get(name, [](T& o, Args) {
-    return Variant((o.*Getter)());
-  });
-}
-
-template <void (T::*Setter)(double), double (T::*Getter)() const>
-void NumberProperty(com::DispatchTable<T>& table, std::string_view name) {
-  table.Let(name, [](T& o, Args a) { (o.*Setter)(com::ValueArg(a).ToDouble()); }).Get(name, [](T& o, Args) {
-    return Variant((o.*Getter)());
-  });
-}
-
-template <void (T::*Setter)(com::Date), com::Date (T::*Getter)() const>
-void DateProperty(com::DispatchTable<T>& table, std::string_view name) {
-  table.Let(name, [](T& o, Args a) { (o.*Setter)(com::ValueArg(a).ToDate()); }).Get(name, [](T& o, Args) {
-    return Variant((o.*Getter)());
-  });
-}
-
 com::DispatchTable<T> BuildMembers() {
   com::DispatchTable<T> t;
+  // SageConnection, XArray and TableName are gets that create on first use, so not const.
   t.Get("SageConnection", [](T& o, Args) { return Variant(o.SageConnection()); })
-      .Set("SageConnection", [](T& o, Args a) { o.SageConnection(com::ValueArg(a).As<contracts::ErpConnection>()); })
-      .Get("IsPrice", [](T& o, Args) { return Variant(o.IsPrice()); })
-      .Let("IsPrice", [](T& o, Args a) { o.IsPrice(com::ValueArg(a).ToBool()); })
-      .Get("IsNewPrice", [](T& o, Args) { return Variant(o.IsNewPrice()); })
-      .Let("IsNewPrice", [](T& o, Args a) { o.IsNewPrice(com::ValueArg(a).ToBool()); })
+      .Set("SageConnection", &T::SageConnection)
+      .Property("IsPrice", &T::IsPrice, &T::IsPrice)
+      .Property("IsNewPrice", &T::IsNewPrice, &T::IsNewPrice)
       .Get("XArray", [](T& o, Args) { return Variant(o.XArray()); })
       .Get("TableName", [](T& o, Args) { return Variant(o.TableName()); })
-      .Get("PriceMode", [](T& o, Args) { return Variant(static_cast<int32_t>(o.PriceMode())); })
-      .Let("PriceMode", [](T& o, Args a) { o.PriceMode(static_cast<eOrvPriceMode>(com::ValueArg(a).ToLong())); })
-      .Get("OriginalLineNum", [](T& o, Args) { return Variant(o.OriginalLineNum()); })
-      .Let("OriginalLineNum", [](T& o, Args a) { o.OriginalLineNum(com::ValueArg(a).ToLong()); });
-  TextProperty<&T::currency_code, &T::currency_code>(t, "currency_code");
-  TextProperty<&T::customer_code, &T::customer_code>(t, "customer_code");
-  TextProperty<&T::Description, &T::Description>(t, "Description");
-  NumberProperty<&T::new_price, &T::new_price>(t, "new_price");
-  NumberProperty<&T::price, &T::price>(t, "price");
-  DateProperty<&T::price_end_date, &T::price_end_date>(t, "price_end_date");
-  TextProperty<&T::price_list, &T::price_list>(t, "price_list");
-  DateProperty<&T::price_start_date, &T::price_start_date>(t, "price_start_date");
-  TextProperty<&T::sequence_number, &T::sequence_number>(t, "sequence_number");
-  TextProperty<&T::unit_code, &T::unit_code>(t, "unit_code");
-  TextProperty<&T::unit_code_group, &T::unit_code_group>(t, "unit_code_group");
-  NumberProperty<&T::unit_qty_per_price, &T::unit_qty_per_price>(t, "unit_qty_per_price");
-  TextProperty<&T::vat_inclusive_flag, &T::vat_inclusive_flag>(t, "vat_inclusive_flag");
-  TextProperty<&T::product_code, &T::product_code>(t, "product_code");
-  t.Method("UpdateDetail",
-           [](T& o, Args) {
-             o.UpdateDetail();
-             return Variant();
-           })
-      .Method("ReadDetail",
-              [](T& o, Args) {
-                o.ReadDetail();
-                return Variant();
-              })
-      .Method("InsertRow",
-              [](T& o, Args) {
-                o.InsertRow();
-                return Variant();
-              })
-      .Method("Initialise",
-              [](T& o, Args) {
-                o.Initialise();
-                return Variant();
-              })
-      .Method("CheckIfPriceListExists", [](T& o, Args) { return Variant(o.CheckIfPriceListExists()); })
-      .Method("RemovePriceList",
-              [](T& o, Args) {
-                o.RemovePriceList();
-                return Variant();
-              })
-      .Method("ReadHeader", [](T& o, Args) { return Variant(o.ReadHeader()); })
-      .Method("UpdateHeader",
-              [](T& o, Args) {
-                o.UpdateHeader();
-                return Variant();
-              })
-      .Method("LoadPriceListDetailToXArray",
-              [](T& o, Args) {
-                o.LoadPriceListDetailToXArray();
-                return Variant();
-              })
-      .Method("ClearXArray",
-              [](T& o, Args) {
-                o.ClearXArray();
-                return Variant();
-              })
-      .Method("XArrayRowCount", [](T& o, Args) { return Variant(o.XArrayRowCount()); })
-      .Method("StartReadXArray",
-              [](T& o, Args) {
-                o.StartReadXArray();
-                return Variant();
-              })
-      .Method("ReadNextXArray", [](T& o, Args) { return Variant(o.ReadNextXArray()); })
-      .Method("ContentsString", [](T& o, Args) { return Variant(o.ContentsString()); })
-      .Method("SeqListKey", [](T& o, Args) { return Variant(o.SeqListKey()); })
+      .Property("PriceMode", &T::PriceMode, &T::PriceMode)
+      .Property("OriginalLineNum", &T::OriginalLineNum, &T::OriginalLineNum)
+      .Property("currency_code", &T::currency_code, &T::currency_code)
+      .Property("customer_code", &T::customer_code, &T::customer_code)
+      .Property("Description", &T::Description, &T::Description)
+      .Property("new_price", &T::new_price, &T::new_price)
+      .Property("price", &T::price, &T::price)
+      .Property("price_end_date", &T::price_end_date, &T::price_end_date)
+      .Property("price_list", &T::price_list, &T::price_list)
+      .Property("price_start_date", &T::price_start_date, &T::price_start_date)
+      .Property("sequence_number", &T::sequence_number, &T::sequence_number)
+      .Property("unit_code", &T::unit_code, &T::unit_code)
+      .Property("unit_code_group", &T::unit_code_group, &T::unit_code_group)
+      .Property("unit_qty_per_price", &T::unit_qty_per_price, &T::unit_qty_per_price)
+      .Property("vat_inclusive_flag", &T::vat_inclusive_flag, &T::vat_inclusive_flag)
+      .Property("product_code", &T::product_code, &T::product_code)
+      .Method("UpdateDetail", &T::UpdateDetail)
+      .Method("ReadDetail", &T::ReadDetail)
+      .Method("InsertRow", &T::InsertRow)
+      .Method("Initialise", &T::Initialise)
+      .Method("CheckIfPriceListExists", &T::CheckIfPriceListExists)
+      .Method("RemovePriceList", &T::RemovePriceList)
+      .Method("ReadHeader", &T::ReadHeader)
+      .Method("UpdateHeader", &T::UpdateHeader)
+      .Method("LoadPriceListDetailToXArray", &T::LoadPriceListDetailToXArray)
+      .Method("ClearXArray", &T::ClearXArray)
+      .Method("XArrayRowCount", &T::XArrayRowCount)
+      .Method("StartReadXArray", &T::StartReadXArray)
+      .Method("ReadNextXArray", &T::ReadNextXArray)
+      .Method("ContentsString", &T::ContentsString)
+      .Method("SeqListKey", &T::SeqListKey)
       .Method("DateListKey", [](T& o, Args a) { return Variant(o.DateListKey(com::OptArg(a, 0, false).ToBool())); })
       .Method("ExtractDateKey",
               [](T& o, Args a) {
@@ -1320,33 +1247,25 @@ com::DispatchTable<T> BuildMembers() {
                 o.ExtractSeqKey(com::Arg(a, 0, "sKey").ToString());
                 return Variant();
               })
-      .Method("AddToArray",
-              [](T& o, Args) {
-                o.AddToArray();
-                return Variant();
-              })
+      .Method("AddToArray", &T::AddToArray)
       .Method("FindRowOnArray",
               [](T& o, Args a) { return Variant(o.FindRowOnArray(com::Arg(a, 0, "sListKey").ToString())); })
-      .Method("SortByListKey",
-              [](T& o, Args) {
-                o.SortByListKey();
-                return Variant();
-              })
-      .Method("OriginalRow", [](T& o, Args) { return Variant(o.OriginalRow()); })
-      .Method("CurrentRow", [](T& o, Args) { return Variant(o.CurrentRow()); })
+      .Method("SortByListKey", &T::SortByListKey)
+      .Method("OriginalRow", &T::OriginalRow)
+      .Method("CurrentRow", &T::CurrentRow)
       .Method("CopyForProductCustomer",
               [](T& o, Args a) {
                 o.CopyForProductCustomer(OtherList(a, 0, "oSubPriceListD"));
                 return Variant();
               })
-      .Method("CheckForOverlapsOnArray", [](T& o, Args) { return Variant(o.CheckForOverlapsOnArray()); })
+      .Method("CheckForOverlapsOnArray", &T::CheckForOverlapsOnArray)
       .Method("FindOverlapOnArray",
               [](T& o, Args a) {
                 return Variant(o.FindOverlapOnArray(com::Arg(a, 0, "lCurrentRow").ToLong(),
                                                     com::Arg(a, 1, "bIgnoreIdentical").ToBool(),
                                                     com::Arg(a, 2, "startFrom").ToLong()));
               })
-      .Method("ReadOverlappingDates", [](T& o, Args) { return Variant(o.ReadOverlappingDates()); })
+      .Method("ReadOverlappingDates", &T::ReadOverlappingDates)
       .Method("CopyFrom",
               [](T& o, Args a) {
                 o.CopyFrom(OtherList(a, 0, "oSourcePriceListD"));
@@ -1357,29 +1276,12 @@ com::DispatchTable<T> BuildMembers() {
                 o.MergeArray(OtherList(a, 0, "oAddPriceListD"), com::Arg(a, 1, "bExactMatch").ToBool());
                 return Variant();
               })
-      .Method("DebugList",
-              [](T& o, Args) {
-                o.DebugList();
-                return Variant();
-              })
-      .Method("ErrDetails", [](T& o, Args) { return Variant(o.ErrDetails()); })
-      .Method("LoadPriceListHeaderToXArray",
-              [](T& o, Args) {
-                o.LoadPriceListHeaderToXArray();
-                return Variant();
-              })
-      .Method("LoadPriceListCustomersToXArray",
-              [](T& o, Args) {
-                o.LoadPriceListCustomersToXArray();
-                return Variant();
-              })
-      .Method("LoadPriceListSupplierPriceListToXArray",
-              [](T& o, Args) {
-                o.LoadPriceListSupplierPriceListToXArray();
-                return Variant();
-              })
-      .Get("customer_name", [](T& o, Args) { return Variant(o.customer_name()); })
-      .Let("customer_name", [](T& o, Args a) { o.customer_name(com::ValueArg(a).ToString()); });
+      .Method("DebugList", &T::DebugList)
+      .Method("ErrDetails", &T::ErrDetails)
+      .Method("LoadPriceListHeaderToXArray", &T::LoadPriceListHeaderToXArray)
+      .Method("LoadPriceListCustomersToXArray", &T::LoadPriceListCustomersToXArray)
+      .Method("LoadPriceListSupplierPriceListToXArray", &T::LoadPriceListSupplierPriceListToXArray)
+      .Property("customer_name", &T::customer_name, &T::customer_name);
   return t;
 }
 

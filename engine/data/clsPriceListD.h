@@ -21,8 +21,9 @@
 #include "platform/com/Dispatch.h"
 
 namespace ado {
+class Command;
 class Recordset;
-}
+}  // namespace ado
 namespace contracts {
 class ErpConnection;
 class ErpStatement;
@@ -32,6 +33,8 @@ class XArrayDB;
 }
 
 namespace OrvPriceListEx {
+
+class ErrorTrap;
 
 inline constexpr const char* kPriceListDProgId = "OrvPriceListEx.clsPriceListD";
 
@@ -178,6 +181,9 @@ class clsPriceListD : public com::Dispatch {
   // (PriceListWhereClause), with the condition's parameters appended.
   std::shared_ptr<contracts::ErpStatement> WholeListStatement(const std::string& sText);
   std::string PriceListWhereClause() const;
+  // Statements 3 to 5 of the detail and overlap reads: binds the record's list, product and
+  // customer to the statement's parameters of those names.
+  void BindListProductCustomer(ErrorTrap& trap, ado::Command& command) const;
   void BindWholeList(contracts::ErpStatement& statement);
   std::shared_ptr<contracts::ErpStatement> NewStatement();
   std::shared_ptr<contracts::ErpStatement>& Statement(std::shared_ptr<contracts::ErpStatement>& slot);

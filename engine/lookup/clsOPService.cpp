@@ -2,12 +2,9 @@
 
 #include "engine/contracts/ErpConnection.h"
 #include "engine/contracts/ErpStatement.h"
-#include "engine/data/ErpObjects.h"
 #include "engine/facade/ErrorTrap.h"
 #include "engine/facade/GeneralData.h"
-#include "platform/ado/Command.h"
 #include "platform/ado/Recordset.h"
-#include "platform/com/Error.h"
 
 namespace OrvPriceListEx {
 
@@ -18,40 +15,24 @@ constexpr const char* kClass = "clsOPService";
 clsOPService::clsOPService() = default;
 clsOPService::~clsOPService() = default;
 
-std::shared_ptr<contracts::ErpConnection> clsOPService::SageConnection() {
-  if (!m_oConnection) m_oConnection = NewErpConnection();
-  return CheckConnection(m_oConnection);
-}
+std::shared_ptr<contracts::ErpConnection> clsOPService::SageConnection() { return m_oLookup.Connection(); }
 
 void clsOPService::SageConnection(std::shared_ptr<contracts::ErpConnection> connection) {
-  m_oConnection = std::move(connection);
-  Statement()->StatementConnection(m_oConnection);
+  m_oLookup.Connection(std::move(connection));
   // The text names the new connection's sales service table: prepare it again on the next read.
-  Statement()->Prepared(false);
-}
-
-std::shared_ptr<contracts::ErpStatement>& clsOPService::Statement() {
-  if (!m_oStatement) m_oStatement = NewErpStatement();
-  return m_oStatement;
+  m_oLookup.Statement().Prepared(false);
 }
 
 void clsOPService::PrepareReadStatement() {
   ErrorTrap trap("PrepareReadStatement", kClass);
   try {
-    trap.Line(1);
-    contracts::ErpStatement& st = *Statement();
-    if (st.Prepared()) return;
-    trap.Line(2);
-    st.ResetStatement();
-    trap.Line(3);
-    auto connection = SageConnection();
-    if (!connection) throw com::Error(com::vbErr::ObjectNotSet, "", "Object variable or With block variable not set");
-    st.CommandText("select product, description, list_price, unit_of_sale, cost " + std::string(" from ") +
-                   connection->TableNames()->OpServiceTable() + " where product = ?");
-    trap.Line(4);
-    st.AddTextParameter("Product", 20);
-    trap.Line(5);
-    st.Prepared(true);
+    m_oLookup.PrepareByCode(
+        trap,
+        [](contracts::ErpConnection& connection) {
+          return "select product, description, list_price, unit_of_sale, cost " + std::string(" from ") +
+                 connection.TableNames()->OpServiceTable() + " where product = ?";
+        },
+        "Product");
   } catch (...) {
     trap.Reraise();
   }
@@ -62,29 +43,20 @@ bool clsOPService::ReadIt() {
   try {
     trap.Line(1);
     PrepareReadStatement();
-    trap.Line(2);
-    auto command = Statement()->Command();
-    command->Parameters("Product").Value(m_sProduct);
-    trap.Line(3);
-    m_oRecordset = command->Execute();
-    trap.Line(4);
-    if (m_oRecordset->Eof()) {
-      trap.Line(5);
-      m_oRecordset->Close();
-      return false;
-    }
+    if (!m_oLookup.Seek(trap, "Product", m_sProduct)) return false;
+    ado::Recordset& rs = m_oLookup.Row();
     trap.Line(6);
-    m_sProduct = m_oRecordset->Fields("product").Value().ToString();
+    m_sProduct = rs.Fields("product").Value().ToString();
     trap.Line(7);
-    m_sDescription = m_oRecordset->Fields("Description").Value().ToString();
+    m_sDescription = rs.Fields("Description").Value().ToString();
     trap.Line(8);
-    m_dListPrice = m_oRecordset->Fields("list_price").Value().ToDouble();
+    m_dListPrice = rs.Fields("list_price").Value().ToDouble();
     trap.Line(9);
-    m_dCost = m_oRecordset->Fields("cost").Value().ToDouble();
+    m_dCost = rs.Fields("cost").Value().ToDouble();
     trap.Line(10);
-    m_sUnit = NullToString(m_oRecordset->Fields("unit_of_sale").Value());
+    m_sUnit = NullToString(rs.Fields("unit_of_sale").Value());
     trap.Line(11);
-    m_oRecordset->Close();
+    m_oLookup.Close();
     return true;
   } catch (...) {
     trap.Reraise();

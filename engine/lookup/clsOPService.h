@@ -4,13 +4,11 @@
 #include <memory>
 #include <string>
 
-namespace ado {
-class Recordset;
-}
+#include "engine/lookup/ErpLookup.h"
+
 namespace contracts {
 class ErpConnection;
-class ErpStatement;
-}  // namespace contracts
+}
 
 namespace OrvPriceListEx {
 
@@ -37,16 +35,12 @@ class clsOPService {
   bool ReadIt();
 
  private:
-  std::shared_ptr<contracts::ErpStatement>& Statement();
-
   std::string m_sProduct;
   std::string m_sDescription;
   double m_dListPrice = 0;
   double m_dCost = 0;
   std::string m_sUnit;
-  std::shared_ptr<contracts::ErpConnection> m_oConnection;
-  std::shared_ptr<contracts::ErpStatement> m_oStatement;
-  std::shared_ptr<ado::Recordset> m_oRecordset;
+  ErpLookup m_oLookup;
 };
 
 }  // namespace OrvPriceListEx

@@ -3,10 +3,8 @@
 #include "engine/contracts/ErpConnection.h"
 #include "engine/contracts/ErpStatement.h"
 #include "engine/data/CodeText.h"
-#include "engine/data/ErpObjects.h"
 #include "engine/facade/ErrorTrap.h"
 #include "engine/facade/GeneralData.h"
-#include "platform/ado/Command.h"
 #include "platform/ado/Recordset.h"
 #include "platform/com/Error.h"
 
@@ -29,19 +27,10 @@ std::string CostColumn(const std::string& kind) {
 clsStockD::clsStockD() = default;
 clsStockD::~clsStockD() = default;
 
-std::shared_ptr<contracts::ErpConnection> clsStockD::SageConnection() {
-  if (!m_oConnection) m_oConnection = NewErpConnection();
-  return CheckConnection(m_oConnection);
-}
+std::shared_ptr<contracts::ErpConnection> clsStockD::SageConnection() { return m_oLookup.Connection(); }
 
 void clsStockD::SageConnection(std::shared_ptr<contracts::ErpConnection> connection) {
-  m_oConnection = std::move(connection);
-  Statement()->StatementConnection(m_oConnection);
-}
-
-std::shared_ptr<contracts::ErpStatement>& clsStockD::Statement() {
-  if (!m_oStatement) m_oStatement = NewErpStatement();
-  return m_oStatement;
+  m_oLookup.Connection(std::move(connection));
 }
 
 void clsStockD::product(std::string value) {
@@ -57,14 +46,13 @@ void clsStockD::PrepareReadStatement() {
     trap.Line(1);
     if (m_bPrepared) return;
     trap.Line(2);
-    auto connection = SageConnection();
-    if (!connection) throw com::Error(com::vbErr::ObjectNotSet, "", "Object variable or With block variable not set");
+    auto connection = m_oLookup.RequiredConnection();
     const std::string column = CostColumn(connection->Settings()->StockCostKind());
     trap.Line(3);
-    Statement()->CommandText("select product, description, price, unit_code, " + column + " as cost " + " from " +
-                             connection->TableNames()->StockTable() + " where product = ?");
+    m_oLookup.Statement().CommandText("select product, description, price, unit_code, " + column + " as cost " +
+                                      " from " + connection->TableNames()->StockTable() + " where product = ?");
     trap.Line(4);
-    Statement()->AddTextParameter("product", 20);
+    m_oLookup.Statement().AddTextParameter("product", 20);
     trap.Line(5);
     m_bPrepared = true;
   } catch (...) {
@@ -77,29 +65,20 @@ bool clsStockD::ReadIt() {
   try {
     trap.Line(1);
     PrepareReadStatement();
-    trap.Line(2);
-    auto command = Statement()->Command();
-    command->Parameters("product").Value(m_sProduct);
-    trap.Line(3);
-    m_oRecordset = command->Execute();
-    trap.Line(4);
-    if (m_oRecordset->Eof()) {
-      trap.Line(5);
-      m_oRecordset->Close();
-      return false;
-    }
+    if (!m_oLookup.Seek(trap, "product", m_sProduct)) return false;
+    ado::Recordset& rs = m_oLookup.Row();
     trap.Line(6);
-    m_sProduct = m_oRecordset->Fields("product").Value().ToString();
+    m_sProduct = rs.Fields("product").Value().ToString();
     trap.Line(7);
-    m_sDescription = m_oRecordset->Fields("Description").Value().ToString();
+    m_sDescription = rs.Fields("Description").Value().ToString();
     trap.Line(8);
-    m_dPrice = m_oRecordset->Fields("price").Value().ToDouble();
+    m_dPrice = rs.Fields("price").Value().ToDouble();
     trap.Line(9);
-    m_sUnit = NullToString(m_oRecordset->Fields("unit_code").Value());
+    m_sUnit = NullToString(rs.Fields("unit_code").Value());
     trap.Line(10);
-    m_dCost = m_oRecordset->Fields("cost").Value().ToDouble();
+    m_dCost = rs.Fields("cost").Value().ToDouble();
     trap.Line(11);
-    m_oRecordset->Close();
+    m_oLookup.Close();
     return true;
   } catch (...) {
     trap.Reraise();

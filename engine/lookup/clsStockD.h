@@ -5,13 +5,11 @@
 #include <memory>
 #include <string>
 
-namespace ado {
-class Recordset;
-}
+#include "engine/lookup/ErpLookup.h"
+
 namespace contracts {
 class ErpConnection;
-class ErpStatement;
-}  // namespace contracts
+}
 
 namespace OrvPriceListEx {
 
@@ -40,17 +38,13 @@ class clsStockD {
   void PrepareReadStatement();
 
  private:
-  std::shared_ptr<contracts::ErpStatement>& Statement();
-
   std::string m_sProduct;
   std::string m_sDescription;
   double m_dPrice = 0;
   std::string m_sUnit;
   double m_dCost = 0;
   bool m_bPrepared = false;
-  std::shared_ptr<contracts::ErpConnection> m_oConnection;
-  std::shared_ptr<contracts::ErpStatement> m_oStatement;
-  std::shared_ptr<ado::Recordset> m_oRecordset;
+  ErpLookup m_oLookup;
 };
 
 }  // namespace OrvPriceListEx

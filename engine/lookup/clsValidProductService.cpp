@@ -3,7 +3,6 @@
 #include "engine/contracts/ErpConnection.h"
 #include "engine/data/ErpObjects.h"
 #include "engine/facade/ErrorTrap.h"
-#include "engine/facade/GeneralData.h"
 
 namespace OrvPriceListEx {
 
@@ -11,8 +10,7 @@ clsValidProductService::clsValidProductService() = default;
 clsValidProductService::~clsValidProductService() = default;
 
 std::shared_ptr<contracts::ErpConnection> clsValidProductService::SageConnection() {
-  if (!m_oConnection) m_oConnection = NewErpConnection();
-  return CheckConnection(m_oConnection);
+  return KeptErpConnection(m_oConnection);
 }
 
 void clsValidProductService::SageConnection(std::shared_ptr<contracts::ErpConnection> connection) {

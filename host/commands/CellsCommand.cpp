@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "host/HostContext.h"
+#include "host/commands/Field.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/Range.h"
 #include "platform/excel/Sheets.h"
@@ -23,21 +24,6 @@ struct CellsOptions {
   std::string sheet;
   bool iso = false;
 };
-
-std::string Field(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\t')
-      out += "\\t";
-    else if (c == '\n')
-      out += "\\n";
-    else if (c == '\r')
-      out += "\\r";
-    else
-      out += c;
-  }
-  return out;
-}
 
 void PrintCells(const CellsOptions& options) {
   auto app = excel::Application::Create();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "host/HostContext.h"
+#include "host/commands/Field.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/DocumentProperties.h"
 #include "platform/excel/DocumentProperty.h"
@@ -17,22 +18,6 @@
 
 namespace host {
 namespace {
-
-// Tabs and line breaks inside a value would break the columns.
-std::string Field(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\t')
-      out += "\\t";
-    else if (c == '\n')
-      out += "\\n";
-    else if (c == '\r')
-      out += "\\r";
-    else
-      out += c;
-  }
-  return out;
-}
 
 const char* TypeName(int32_t type) {
   switch (type) {

@@ -116,13 +116,10 @@ std::shared_ptr<Recordset> Command::Execute(int64_t* recordsAffected) {
 const com::MemberTable& Command::Members() const {
   static const auto table =
       com::DispatchTable<Command>()
-          .Get("ActiveConnection", [](Command& c, com::Args) { return com::Variant(c.ActiveConnection()); })
-          .Set("ActiveConnection",
-               [](Command& c, com::Args a) { c.ActiveConnection(com::ValueArg(a).As<Connection>()); })
-          .Get("CommandText", [](Command& c, com::Args) { return com::Variant(c.CommandText()); })
-          .Let("CommandText", [](Command& c, com::Args a) { c.CommandText(com::ValueArg(a).ToString()); })
-          .Get("Prepared", [](Command& c, com::Args) { return com::Variant(c.Prepared()); })
-          .Let("Prepared", [](Command& c, com::Args a) { c.Prepared(com::ValueArg(a).ToBool()); })
+          .Get("ActiveConnection", &Command::ActiveConnection)
+          .Set("ActiveConnection", &Command::ActiveConnection)
+          .Property("CommandText", &Command::CommandText, &Command::CommandText)
+          .Property("Prepared", &Command::Prepared, &Command::Prepared)
           .Method("CreateParameter",
                   [](Command& c, com::Args a) {
                     return com::Variant(c.CreateParameter(com::Arg(a, 0, "Name").ToString(),

@@ -9,18 +9,9 @@
 #include "platform/ado/postgres/PostgresProvider.h"
 #include "platform/ado/sqlite/SqliteProvider.h"
 #include "platform/com/Error.h"
+#include "platform/com/TextCase.h"
 
 namespace ado {
-namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-}  // namespace
-
 Connection::Connection() = default;
 
 Connection::~Connection() {
@@ -34,7 +25,7 @@ Connection::~Connection() {
 void Connection::Open(std::string_view connectionString, OpenMode mode) {
   Close();
   const ado::ConnectionString parsed = ado::ConnectionString::Parse(connectionString);
-  const std::string provider = Lower(parsed.GetOr("Provider", ""));
+  const std::string provider = com::LowerCase(parsed.GetOr("Provider", ""));
   std::shared_ptr<detail::Provider> opened;
   if (provider == "sqlite") {
     opened = detail::OpenSqlite(parsed, mode);
@@ -141,14 +132,10 @@ const com::MemberTable& Connection::Members() const {
                     c.Open(com::Arg(a, 0, "ConnectionString").ToString());
                     return com::Variant();
                   })
-          .Method("Close",
-                  [](Connection& c, com::Args) {
-                    c.Close();
-                    return com::Variant();
-                  })
-          .Get("State", [](Connection& c, com::Args) { return com::Variant(c.State()); })
-          .Get("ConnectionString", [](Connection& c, com::Args) { return com::Variant(c.ConnectionString()); })
-          .Get("Provider", [](Connection& c, com::Args) { return com::Variant(c.Provider()); })
+          .Method("Close", &Connection::Close)
+          .Get("State", &Connection::State)
+          .Get("ConnectionString", &Connection::ConnectionString)
+          .Get("Provider", &Connection::Provider)
           .Method("Execute",
                   [](Connection& c, com::Args a) {
                     int64_t affected = 0;
@@ -156,16 +143,9 @@ const com::MemberTable& Connection::Members() const {
                     if (a.size() > 1) a[1] = com::Variant(affected);
                     return com::Variant(rs);
                   })
-          .Method("BeginTrans", [](Connection& c, com::Args) { return com::Variant(c.BeginTrans()); })
-          .Method("CommitTrans",
-                  [](Connection& c, com::Args) {
-                    c.CommitTrans();
-                    return com::Variant();
-                  })
-          .Method("RollbackTrans", [](Connection& c, com::Args) {
-            c.RollbackTrans();
-            return com::Variant();
-          });
+          .Method("BeginTrans", &Connection::BeginTrans)
+          .Method("CommitTrans", &Connection::CommitTrans)
+          .Method("RollbackTrans", &Connection::RollbackTrans);
   return table;
 }
 

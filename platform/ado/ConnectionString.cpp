@@ -4,15 +4,10 @@
 
 #include "platform/ado/AdoConstants.h"
 #include "platform/com/Error.h"
+#include "platform/com/TextCase.h"
 
 namespace ado {
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::string Trim(std::string_view text) {
   size_t b = 0;
@@ -37,7 +32,7 @@ std::string Quote(const std::string& value) {
 }  // namespace
 
 bool IsSecretKey(std::string_view key) {
-  const std::string lower = Lower(Trim(key));
+  const std::string lower = com::LowerCase(Trim(key));
   return lower == "password" || lower == "pwd";
 }
 
@@ -91,9 +86,9 @@ ConnectionString ConnectionString::Parse(std::string_view text) {
 }
 
 std::optional<std::string> ConnectionString::Get(std::string_view key) const {
-  const std::string lower = Lower(key);
+  const std::string lower = com::LowerCase(key);
   for (const auto& [k, v] : m_aParts) {
-    if (Lower(k) == lower) return v;
+    if (com::LowerCase(k) == lower) return v;
   }
   return std::nullopt;
 }
@@ -104,9 +99,9 @@ std::string ConnectionString::GetOr(std::string_view key, std::string_view byDef
 }
 
 void ConnectionString::Set(std::string_view key, std::string_view value) {
-  const std::string lower = Lower(key);
+  const std::string lower = com::LowerCase(key);
   for (auto& [k, v] : m_aParts) {
-    if (Lower(k) == lower) {
+    if (com::LowerCase(k) == lower) {
       v = std::string(value);
       return;
     }

@@ -18,8 +18,8 @@ const com::Variant& Field::Value() const {
 
 const com::MemberTable& Field::Members() const {
   static const auto table = com::DispatchTable<Field>()
-                                .Get("Value", [](Field& f, com::Args) { return f.Value(); })
-                                .Get("Name", [](Field& f, com::Args) { return com::Variant(f.Name()); });
+                                .Get("Value", &Field::Value)
+                                .Get("Name", &Field::Name);
   return table;
 }
 

@@ -53,11 +53,10 @@ void Parameter::Value(com::Variant value) {
 
 const com::MemberTable& Parameter::Members() const {
   static const auto table = com::DispatchTable<Parameter>()
-                                .Get("Name", [](Parameter& p, com::Args) { return com::Variant(p.Name()); })
-                                .Get("Type", [](Parameter& p, com::Args) { return com::Variant(p.Type()); })
-                                .Get("Size", [](Parameter& p, com::Args) { return com::Variant(p.Size()); })
-                                .Get("Value", [](Parameter& p, com::Args) { return p.Value(); })
-                                .Let("Value", [](Parameter& p, com::Args a) { p.Value(com::ValueArg(a)); });
+                                .Get("Name", &Parameter::Name)
+                                .Get("Type", &Parameter::Type)
+                                .Get("Size", &Parameter::Size)
+                                .Property("Value", &Parameter::Value, &Parameter::Value);
   return table;
 }
 

@@ -6,18 +6,9 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Provider.h"
 #include "platform/com/Error.h"
+#include "platform/com/TextCase.h"
 
 namespace ado {
-namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-}  // namespace
-
 Recordset::Recordset() = default;
 Recordset::~Recordset() = default;
 
@@ -69,7 +60,7 @@ void Recordset::Attach(std::shared_ptr<detail::Cursor> cursor, std::shared_ptr<C
   m_record->values.resize(names.size());
   for (size_t i = 0; i < names.size(); ++i) {
     m_aFields.push_back(std::make_shared<Field>(names[i], static_cast<int32_t>(i), m_record));
-    m_fieldIndex.emplace(Lower(names[i]), static_cast<int32_t>(i));  // the first of equal names wins
+    m_fieldIndex.emplace(com::LowerCase(names[i]), static_cast<int32_t>(i));  // the first of equal names wins
   }
   Fetch();
 }
@@ -109,7 +100,7 @@ void Recordset::MoveNext() {
 
 Field& Recordset::Fields(std::string_view name) {
   RequireOpen();
-  auto it = m_fieldIndex.find(Lower(name));
+  auto it = m_fieldIndex.find(com::LowerCase(name));
   if (it == m_fieldIndex.end()) {
     std::string names;
     for (const auto& f : m_aFields) names += (names.empty() ? "" : ", ") + f->Name();
@@ -159,17 +150,9 @@ const com::MemberTable& Recordset::Members() const {
                             com::OptArg(a, 4, adCmdText).ToLong());
                     return com::Variant();
                   })
-          .Method("Close",
-                  [](Recordset& rs, com::Args) {
-                    rs.Close();
-                    return com::Variant();
-                  })
-          .Get("EOF", [](Recordset& rs, com::Args) { return com::Variant(rs.Eof()); })
-          .Method("MoveNext",
-                  [](Recordset& rs, com::Args) {
-                    rs.MoveNext();
-                    return com::Variant();
-                  })
+          .Method("Close", &Recordset::Close)
+          .Get("EOF", &Recordset::Eof)
+          .Method("MoveNext", &Recordset::MoveNext)
           .Get("Fields",
                [](Recordset& rs, com::Args a) {
                  const com::Variant& key = com::Arg(a, 0, "Index");
@@ -178,12 +161,10 @@ const com::MemberTable& Recordset::Members() const {
                })
           .Method("GetRows",
                   [](Recordset& rs, com::Args a) { return com::Variant(rs.GetRows(com::OptArg(a, 0, -1).ToLong())); })
-          .Get("State", [](Recordset& rs, com::Args) { return com::Variant(rs.State()); })
-          .Get("ActiveConnection", [](Recordset& rs, com::Args) { return com::Variant(rs.ActiveConnection()); })
-          .Set("ActiveConnection",
-               [](Recordset& rs, com::Args a) { rs.ActiveConnection(com::ValueArg(a).As<Connection>()); })
-          .Get("CursorLocation", [](Recordset& rs, com::Args) { return com::Variant(rs.CursorLocation()); })
-          .Let("CursorLocation", [](Recordset& rs, com::Args a) { rs.CursorLocation(com::ValueArg(a).ToLong()); });
+          .Get("State", &Recordset::State)
+          .Get("ActiveConnection", &Recordset::ActiveConnection)
+          .Set("ActiveConnection", &Recordset::ActiveConnection)
+          .Property("CursorLocation", &Recordset::CursorLocation, &Recordset::CursorLocation);
   return table;
 }
 

@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+#include "platform/com/TextCase.h"
+
 namespace ado::detail {
 namespace {
 
@@ -31,12 +33,6 @@ struct Token {
 
 bool IsWordChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '.' || c == '#' || c == '@';
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 // Tokens of the statement; whitespace and comments are left out (they are copied as they are).
@@ -163,7 +159,7 @@ class Translator {
           const size_t close = Matching(i, end);
           const bool inner = Group(i + 1, close);
           const bool call =
-              i > begin && m_tokens[i - 1].kind == Kind::Word && IsTextFunction(Lower(Text(m_tokens[i - 1])));
+              i > begin && m_tokens[i - 1].kind == Kind::Word && IsTextFunction(com::LowerCase(Text(m_tokens[i - 1])));
           if (inner || call) textual = true;
           i = close;  // the loop steps past the ")"
           break;
@@ -178,7 +174,7 @@ class Translator {
           ++segments;
           break;
         case Kind::Word:
-          if (IsBoundaryWord(Lower(Text(t)))) {
+          if (IsBoundaryWord(com::LowerCase(Text(t)))) {
             flush();
             textual = false;
             ++segments;

@@ -77,10 +77,10 @@ const com::MemberTable& Application::Members() const {
   using T = Application;
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
-    t.Get("ActiveWorkbook", [](T& a, com::Args) { return com::Variant(a.ActiveWorkbook()); })
-        .Get("ActiveSheet", [](T& a, com::Args) { return com::Variant(a.ActiveSheet()); })
-        .Get("ActiveCell", [](T& a, com::Args) { return com::Variant(a.ActiveCell()); })
-        .Get("Selection", [](T& a, com::Args) { return com::Variant(a.Selection()); })
+    t.Get("ActiveWorkbook", &T::ActiveWorkbook)
+        .Get("ActiveSheet", &T::ActiveSheet)
+        .Get("ActiveCell", &T::ActiveCell)
+        .Get("Selection", &T::Selection)
         .Get("Workbooks",
              [](T& a, com::Args args) {
                if (args.empty()) return com::Variant(a.Workbooks());

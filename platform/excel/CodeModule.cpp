@@ -143,7 +143,7 @@ const com::MemberTable& CodeModule::Members() const {
   using T = CodeModule;
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
-    t.Get("CountOfLines", [](T& m, com::Args) { return com::Variant(m.CountOfLines()); })
+    t.Get("CountOfLines", &T::CountOfLines)
         .Get("Lines",
              [](T& m, com::Args args) {
                return com::Variant(

@@ -62,23 +62,17 @@ const com::MemberTable& CommandBar::Members() const {
   using T = CommandBar;
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
-    t.Get("Name", [](T& b, com::Args) { return com::Variant(b.Name()); })
-        .Get("Position", [](T& b, com::Args) { return com::Variant(b.Position()); })
-        .Let("Position", [](T& b, com::Args args) { b.Position(com::ValueArg(args).ToLong()); })
-        .Get("Visible", [](T& b, com::Args) { return com::Variant(b.Visible()); })
-        .Let("Visible", [](T& b, com::Args args) { b.Visible(com::ValueArg(args).ToBool()); })
-        .Get("Enabled", [](T& b, com::Args) { return com::Variant(b.Enabled()); })
-        .Let("Enabled", [](T& b, com::Args args) { b.Enabled(com::ValueArg(args).ToBool()); })
-        .Get("BuiltIn", [](T& b, com::Args) { return com::Variant(b.BuiltIn()); })
+    t.Get("Name", &T::Name)
+        .Property("Position", &T::Position, &T::Position)
+        .Property("Visible", &T::Visible, &T::Visible)
+        .Property("Enabled", &T::Enabled, &T::Enabled)
+        .Get("BuiltIn", &T::BuiltIn)
         .Get("Controls",
              [](T& b, com::Args args) {
                if (args.empty()) return com::Variant(b.Controls());
                return b.Controls()->Get("Item", {args[0]});
              })
-        .Method("Delete", [](T& b, com::Args) {
-          b.Delete();
-          return com::Variant();
-        });
+        .Method("Delete", &T::Delete);
     return t;
   }();
   return table;

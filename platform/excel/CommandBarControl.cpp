@@ -88,40 +88,24 @@ const com::MemberTable& CommandBarControl::Members() const {
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
     auto text = [&t](const char* name, const std::string& (T::*get)() const, void (T::*set)(std::string_view)) {
-      t.Get(name, [get](T& c, com::Args) { return com::Variant((c.*get)()); });
-      t.Let(name, [set](T& c, com::Args args) { (c.*set)(com::ValueArg(args).ToString()); });
-    };
-    auto flag = [&t](const char* name, bool (T::*get)() const, void (T::*set)(bool)) {
-      t.Get(name, [get](T& c, com::Args) { return com::Variant((c.*get)()); });
-      t.Let(name, [set](T& c, com::Args args) { (c.*set)(com::ValueArg(args).ToBool()); });
-    };
-    auto number = [&t](const char* name, int32_t (T::*get)() const, void (T::*set)(int32_t)) {
-      t.Get(name, [get](T& c, com::Args) { return com::Variant((c.*get)()); });
-      t.Let(name, [set](T& c, com::Args args) { (c.*set)(com::ValueArg(args).ToLong()); });
+      t.Get(name, get).Let(name, [set](T& c, com::Args args) { (c.*set)(com::ValueArg(args).ToString()); });
     };
     text("Caption", &T::Caption, &T::Caption);
     text("Tag", &T::Tag, &T::Tag);
     text("OnAction", &T::OnAction, &T::OnAction);
     text("DescriptionText", &T::DescriptionText, &T::DescriptionText);
     text("TooltipText", &T::TooltipText, &T::TooltipText);
-    flag("Visible", &T::Visible, &T::Visible);
-    flag("Enabled", &T::Enabled, &T::Enabled);
-    flag("BeginGroup", &T::BeginGroup, &T::BeginGroup);
-    number("FaceId", &T::FaceId, &T::FaceId);
-    number("Style", &T::Style, &T::Style);
-    t.Get("Type", [](T& c, com::Args) { return com::Variant(c.Type()); })
-        .Get("Index", [](T& c, com::Args) { return com::Variant(c.Index()); })
-        .Get("Temporary", [](T& c, com::Args) { return com::Variant(c.Temporary()); })
-        .Get("Parent", [](T& c, com::Args) { return com::Variant(c.Parent()); })
-        .Method("Delete",
-                [](T& c, com::Args) {
-                  c.Delete();
-                  return com::Variant();
-                })
-        .Method("Execute", [](T& c, com::Args) {
-          c.Execute();
-          return com::Variant();
-        });
+    t.Property("Visible", &T::Visible, &T::Visible)
+        .Property("Enabled", &T::Enabled, &T::Enabled)
+        .Property("BeginGroup", &T::BeginGroup, &T::BeginGroup)
+        .Property("FaceId", &T::FaceId, &T::FaceId)
+        .Property("Style", &T::Style, &T::Style)
+        .Get("Type", &T::Type)
+        .Get("Index", &T::Index)
+        .Get("Temporary", &T::Temporary)
+        .Get("Parent", &T::Parent)
+        .Method("Delete", &T::Delete)
+        .Method("Execute", &T::Execute);
     return t;
   }();
   return table;

@@ -70,7 +70,7 @@ const com::MemberTable& CommandBarControls::Members() const {
   using T = CommandBarControls;
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
-    t.Get("Count", [](T& c, com::Args) { return com::Variant(c.Count()); })
+    t.Get("Count", &T::Count)
         .Get("Item",
              [](T& c, com::Args args) {
                const com::Variant& index = com::Arg(args, 0, "Index");

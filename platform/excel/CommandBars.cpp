@@ -232,7 +232,7 @@ const com::MemberTable& CommandBars::Members() const {
   using T = CommandBars;
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
-    t.Get("Count", [](T& b, com::Args) { return com::Variant(b.Count()); })
+    t.Get("Count", &T::Count)
         .Get("Item",
              [](T& b, com::Args args) {
                const com::Variant& index = com::Arg(args, 0, "Index");

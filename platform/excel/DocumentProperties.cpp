@@ -63,7 +63,7 @@ const com::MemberTable& DocumentProperties::Members() const {
   using T = DocumentProperties;
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
-    t.Get("Count", [](T& d, com::Args) { return com::Variant(d.Count()); })
+    t.Get("Count", &T::Count)
         .Get("Item",
              [](T& d, com::Args args) {
                const com::Variant& index = com::Arg(args, 0, "Index");

@@ -43,16 +43,12 @@ const com::MemberTable& DocumentProperty::Members() const {
   using T = DocumentProperty;
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
-    t.Get("Name", [](T& p, com::Args) { return com::Variant(p.Name()); })
-        .Get("Value", [](T& p, com::Args) { return p.Value(); })
-        .Let("Value", [](T& p, com::Args args) { p.Value(com::ValueArg(args)); })
-        .Get("Type", [](T& p, com::Args) { return com::Variant(p.Type()); })
-        .Get("LinkToContent", [](T& p, com::Args) { return com::Variant(p.LinkToContent()); })
-        .Get("LinkSource", [](T& p, com::Args) { return com::Variant(p.LinkSource()); })
-        .Method("Delete", [](T& p, com::Args) {
-          p.Delete();
-          return com::Variant();
-        });
+    t.Get("Name", &T::Name)
+        .Property("Value", &T::Value, &T::Value)
+        .Get("Type", &T::Type)
+        .Get("LinkToContent", &T::LinkToContent)
+        .Get("LinkSource", &T::LinkSource)
+        .Method("Delete", &T::Delete);
     return t;
   }();
   return table;

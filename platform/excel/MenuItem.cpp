@@ -16,16 +16,12 @@ const com::MemberTable& MenuItem::Members() const {
   using T = MenuItem;
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
-    t.Get("Caption", [](T& m, com::Args) { return com::Variant(m.Caption()); })
+    t.Get("Caption", &T::Caption)
         .Let("Caption", [](T& m, com::Args args) { m.Caption(com::ValueArg(args).ToString()); })
-        .Get("OnAction", [](T& m, com::Args) { return com::Variant(m.OnAction()); })
+        .Get("OnAction", &T::OnAction)
         .Let("OnAction", [](T& m, com::Args args) { m.OnAction(com::ValueArg(args).ToString()); })
-        .Get("Enabled", [](T& m, com::Args) { return com::Variant(m.Enabled()); })
-        .Let("Enabled", [](T& m, com::Args args) { m.Enabled(com::ValueArg(args).ToBool()); })
-        .Method("Delete", [](T& m, com::Args) {
-          m.Delete();
-          return com::Variant();
-        });
+        .Property("Enabled", &T::Enabled, &T::Enabled)
+        .Method("Delete", &T::Delete);
     return t;
   }();
   return table;

@@ -47,7 +47,7 @@ const com::MemberTable& MenuItems::Members() const {
   using T = MenuItems;
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
-    t.Get("Count", [](T& m, com::Args) { return com::Variant(m.Count()); })
+    t.Get("Count", &T::Count)
         .Get("Item",
              [](T& m, com::Args args) {
                const com::Variant& index = com::Arg(args, 0, "Index");

@@ -85,17 +85,12 @@ const com::MemberTable& Name::Members() const {
   using T = excel::Name;
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
-    t.Get("Name", [](T& n, com::Args) { return com::Variant(n.QualifiedName()); })
-        .Get("RefersTo", [](T& n, com::Args) { return com::Variant(n.RefersTo()); })
+    t.Get("Name", &T::QualifiedName)
+        .Get("RefersTo", &T::RefersTo)
         .Let("RefersTo", [](T& n, com::Args args) { n.RefersTo(com::ValueArg(args).ToString()); })
-        .Get("RefersToRange", [](T& n, com::Args) { return com::Variant(n.RefersToRange()); })
-        .Get("Visible", [](T& n, com::Args) { return com::Variant(n.Visible()); })
-        .Let("Visible", [](T& n, com::Args args) { n.Visible(com::ValueArg(args).ToBool()); })
-        .Method("Delete",
-                [](T& n, com::Args) {
-                  n.Delete();
-                  return com::Variant();
-                })
+        .Get("RefersToRange", &T::RefersToRange)
+        .Property("Visible", &T::Visible, &T::Visible)
+        .Method("Delete", &T::Delete)
         .Get("Parent", [](T& n, com::Args) -> com::Variant {
           if (n.IsSheetScoped()) return com::Variant(n.Scope());
           return com::Variant(n.m_book.lock());

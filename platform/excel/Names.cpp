@@ -146,7 +146,7 @@ const com::MemberTable& Names::Members() const {
   using T = Names;
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
-    t.Get("Count", [](T& n, com::Args) { return com::Variant(n.Count()); })
+    t.Get("Count", &T::Count)
         .Get("Item",
              [](T& n, com::Args args) {
                const com::Variant& index = com::Arg(args, 0, "Index");

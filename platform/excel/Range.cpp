@@ -414,20 +414,13 @@ const com::MemberTable& Range::Members() const {
       }
       return com::Variant(r.Item(static_cast<int64_t>(com::Arg(args, 0, "RowIndex").ToDouble())));
     };
-    t.Get("Value", [](T& r, com::Args) { return r.Value(); })
-        .Let("Value", [](T& r, com::Args args) { r.Value(com::ValueArg(args)); })
-        .Get("Value2", [](T& r, com::Args) { return r.Value(); })
-        .Let("Value2", [](T& r, com::Args args) { r.Value(com::ValueArg(args)); })
-        .Get("Text", [](T& r, com::Args) { return r.Text(); })
-        .Get("Formula", [](T& r, com::Args) { return com::Variant(r.Formula()); })
-        .Let("Formula", [](T& r, com::Args args) { r.Formula(com::ValueArg(args)); })
-        .Get("NumberFormat", [](T& r, com::Args) { return r.NumberFormat(); })
+    t.Property("Value", &T::Value, &T::Value)
+        .Property("Value2", &T::Value, &T::Value)
+        .Get("Text", &T::Text)
+        .Property("Formula", &T::Formula, &T::Formula)
+        .Get("NumberFormat", &T::NumberFormat)
         .Let("NumberFormat", [](T& r, com::Args args) { r.NumberFormat(com::ValueArg(args).ToString()); })
-        .Method("ClearContents",
-                [](T& r, com::Args) {
-                  r.ClearContents();
-                  return com::Variant();
-                })
+        .Method("ClearContents", &T::ClearContents)
         .Get("Rows",
              [item](T& r, com::Args args) {
                auto rows = r.Rows();
@@ -443,11 +436,11 @@ const com::MemberTable& Range::Members() const {
                auto cells = r.Cells();
                return args.empty() ? com::Variant(cells) : item(*cells, args);
              })
-        .Get("Count", [](T& r, com::Args) { return com::Variant(r.Count()); })
+        .Get("Count", &T::Count)
         .Get("CountLarge", [](T& r, com::Args) { return com::Variant(static_cast<double>(r.Count())); })
         .Get("Item", item)
-        .Get("EntireRow", [](T& r, com::Args) { return com::Variant(r.EntireRow()); })
-        .Get("EntireColumn", [](T& r, com::Args) { return com::Variant(r.EntireColumn()); })
+        .Get("EntireRow", &T::EntireRow)
+        .Get("EntireColumn", &T::EntireColumn)
         .Get("Offset",
              [](T& r, com::Args args) {
                return com::Variant(r.Offset(com::OptArg(args, 0, 0).ToLong(), com::OptArg(args, 1, 0).ToLong()));
@@ -457,20 +450,16 @@ const com::MemberTable& Range::Members() const {
                return com::Variant(r.Resize(com::OptArg(args, 0, static_cast<int32_t>(r.Area().Rows())).ToLong(),
                                             com::OptArg(args, 1, static_cast<int32_t>(r.Area().Columns())).ToLong()));
              })
-        .Method("Select",
-                [](T& r, com::Args) {
-                  r.Select();
-                  return com::Variant();
-                })
+        .Method("Select", &T::Select)
         .Get("Address",
              [](T& r, com::Args args) {
                return com::Variant(r.Address(com::OptArg(args, 0, true).ToBool(), com::OptArg(args, 1, true).ToBool(),
                                              com::OptArg(args, 3, false).ToBool()));
              })
-        .Get("Row", [](T& r, com::Args) { return com::Variant(r.Row()); })
-        .Get("Column", [](T& r, com::Args) { return com::Variant(r.Column()); })
-        .Get("Worksheet", [](T& r, com::Args) { return com::Variant(r.Worksheet()); })
-        .Get("Parent", [](T& r, com::Args) { return com::Variant(r.Worksheet()); });
+        .Get("Row", &T::Row)
+        .Get("Column", &T::Column)
+        .Get("Worksheet", &T::Worksheet)
+        .Get("Parent", &T::Worksheet);
     return t;
   }();
   return table;

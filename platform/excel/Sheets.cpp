@@ -49,7 +49,7 @@ const com::MemberTable& Sheets::Members() const {
   using T = Sheets;
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
-    t.Get("Count", [](T& s, com::Args) { return com::Variant(s.Count()); })
+    t.Get("Count", &T::Count)
         .Get("Item",
              [](T& s, com::Args args) {
                const com::Variant& index = com::Arg(args, 0, "Index");

@@ -14,9 +14,7 @@ const com::MemberTable& ShortcutMenu::Members() const {
   using T = ShortcutMenu;
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
-    t.Get("Caption", [](T& m, com::Args) {
-       return com::Variant(m.Caption());
-     }).Get("MenuItems", [](T& m, com::Args args) {
+    t.Get("Caption", &T::Caption).Get("MenuItems", [](T& m, com::Args args) {
       if (args.empty()) return com::Variant(m.MenuItems());
       return m.MenuItems()->Get("Item", {args[0]});
     });

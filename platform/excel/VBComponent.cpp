@@ -49,9 +49,9 @@ const com::MemberTable& VBComponent::Members() const {
   using T = VBComponent;
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
-    t.Get("Name", [](T& c, com::Args) { return com::Variant(c.Name()); })
+    t.Get("Name", &T::Name)
         .Let("Name", [](T& c, com::Args args) { c.Name(com::ValueArg(args).ToString()); })
-        .Get("Type", [](T& c, com::Args) { return com::Variant(c.Type()); })
+        .Get("Type", &T::Type)
         .Get("CodeModule", [](T& c, com::Args) { return com::Variant(c.CodeModule()); });
     return t;
   }();

@@ -15,7 +15,7 @@ const com::MemberTable& VBProject::Members() const {
     t.Get("VBComponents", [](T& p, com::Args args) {
        if (args.empty()) return com::Variant(p.VBComponents());
        return p.VBComponents()->Get("Item", {args[0]});
-     }).Get("Parent", [](T& p, com::Args) { return com::Variant(p.Parent()); });
+     }).Get("Parent", &T::Parent);
     return t;
   }();
   return table;

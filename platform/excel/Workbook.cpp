@@ -272,10 +272,10 @@ const com::MemberTable& Workbook::Members() const {
   using T = Workbook;
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
-    t.Get("Name", [](T& b, com::Args) { return com::Variant(b.Name()); })
-        .Get("Path", [](T& b, com::Args) { return com::Variant(b.Path()); })
-        .Get("FullName", [](T& b, com::Args) { return com::Variant(b.FullName()); })
-        .Get("Application", [](T& b, com::Args) { return com::Variant(b.Application()); })
+    t.Get("Name", &T::Name)
+        .Get("Path", &T::Path)
+        .Get("FullName", &T::FullName)
+        .Get("Application", &T::Application)
         .Get("Worksheets",
              [](T& b, com::Args args) {
                if (args.empty()) return com::Variant(b.Worksheets());
@@ -286,12 +286,8 @@ const com::MemberTable& Workbook::Members() const {
                if (args.empty()) return com::Variant(b.Worksheets());
                return b.Worksheets()->Get("Item", {args[0]});
              })
-        .Get("ActiveSheet", [](T& b, com::Args) { return com::Variant(b.ActiveSheet()); })
-        .Method("Activate",
-                [](T& b, com::Args) {
-                  b.Activate();
-                  return com::Variant();
-                })
+        .Get("ActiveSheet", &T::ActiveSheet)
+        .Method("Activate", &T::Activate)
         .Get("Names",
              [](T& b, com::Args args) {
                if (args.empty()) return com::Variant(b.Names());
@@ -303,22 +299,14 @@ const com::MemberTable& Workbook::Members() const {
                return b.CustomDocumentProperties()->Get("Item", {args[0]});
              })
         .Get("VBProject", [](T& b, com::Args) { return com::Variant(b.VBProject()); })
-        .Get("Saved", [](T& b, com::Args) { return com::Variant(b.Saved()); })
-        .Let("Saved", [](T& b, com::Args args) { b.Saved(com::ValueArg(args).ToBool()); })
-        .Method("Save",
-                [](T& b, com::Args) {
-                  b.Save();
-                  return com::Variant();
-                })
+        .Property("Saved", &T::Saved, &T::Saved)
+        .Method("Save", &T::Save)
         .Method("SaveAs",
                 [](T& b, com::Args args) {
                   b.SaveAs(com::Arg(args, 0, "Filename").ToString());
                   return com::Variant();
                 })
-        .Method("Close", [](T& b, com::Args) {
-          b.Close();
-          return com::Variant();
-        });
+        .Method("Close", &T::Close);
     return t;
   }();
   return table;

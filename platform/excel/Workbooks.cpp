@@ -67,8 +67,8 @@ const com::MemberTable& Workbooks::Members() const {
     com::DispatchTable<T> t;
     t.Method("Open",
              [](T& w, com::Args args) { return com::Variant(w.Open(com::Arg(args, 0, "Filename").ToString())); })
-        .Method("Add", [](T& w, com::Args) { return com::Variant(w.Add()); })
-        .Get("Count", [](T& w, com::Args) { return com::Variant(w.Count()); })
+        .Method("Add", &T::Add)
+        .Get("Count", &T::Count)
         .Get("Item", [](T& w, com::Args args) {
           const com::Variant& index = com::Arg(args, 0, "Index");
           if (index.IsString()) return com::Variant(w.Item(*index.IfString()));

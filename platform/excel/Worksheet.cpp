@@ -190,10 +190,10 @@ const com::MemberTable& Worksheet::Members() const {
   using T = Worksheet;
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
-    t.Get("Name", [](T& s, com::Args) { return com::Variant(s.Name()); })
+    t.Get("Name", &T::Name)
         .Let("Name", [](T& s, com::Args args) { s.Name(com::ValueArg(args).ToString()); })
-        .Get("Index", [](T& s, com::Args) { return com::Variant(s.Index()); })
-        .Get("Parent", [](T& s, com::Args) { return com::Variant(s.Parent()); })
+        .Get("Index", &T::Index)
+        .Get("Parent", &T::Parent)
         .Get("Range",
              [](T& s, com::Args args) {
                const com::Variant& first = com::Arg(args, 0, "Cell1");
@@ -218,15 +218,8 @@ const com::MemberTable& Worksheet::Members() const {
                if (args.empty()) return com::Variant(s.Names());
                return s.Names()->Get("Item", {args[0]});
              })
-        .Method("Activate",
-                [](T& s, com::Args) {
-                  s.Activate();
-                  return com::Variant();
-                })
-        .Method("Select", [](T& s, com::Args) {
-          s.Activate();
-          return com::Variant();
-        });
+        .Method("Activate", &T::Activate)
+        .Method("Select", &T::Activate);
     return t;
   }();
   return table;

@@ -11,6 +11,7 @@
 
 #include "platform/xlsx/FileError.h"
 #include "platform/xlsx/PugiParts.h"
+#include "platform/xlsx/SerialDay.h"
 #include "platform/xlsx/XmlText.h"
 #include "platform/xlsx/ZipArchive.h"
 
@@ -256,12 +257,7 @@ std::optional<double> ParseFileTime(std::string_view text) {
   const std::string t(text);
   const int n = std::sscanf(t.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &y, &mo, &d, &h, &mi, &s);
   if (n < 3 || mo < 1 || mo > 12 || d < 1 || d > 31) return std::nullopt;
-  const int64_t yy = y - (mo <= 2);
-  const int64_t era = (yy >= 0 ? yy : yy - 399) / 400;
-  const int64_t yoe = yy - era * 400;
-  const int64_t doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  const int64_t days = era * 146097 + doe - 719468 + 25569;
+  const int64_t days = SerialDay(y, mo, d);
   return static_cast<double>(days) + (h * 3600 + mi * 60 + s) / 86400.0;
 }
 

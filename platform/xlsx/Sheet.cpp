@@ -6,6 +6,7 @@
 
 #include "platform/xlsx/FileError.h"
 #include "platform/xlsx/Limits.h"
+#include "platform/xlsx/SerialDay.h"
 #include "platform/xlsx/SharedStrings.h"
 #include "platform/xlsx/XmlReader.h"
 #include "platform/xlsx/XmlText.h"
@@ -77,12 +78,7 @@ bool ParseIsoDate(std::string_view text, double& out) {
     }
   }
   if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s >= 61) return false;
-  const int64_t yy = y - (mo <= 2);
-  const int64_t era = (yy >= 0 ? yy : yy - 399) / 400;
-  const int64_t yoe = yy - era * 400;
-  const int64_t doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  const int64_t days = era * 146097 + doe - 719468 + 25569;
+  const int64_t days = SerialDay(y, mo, d);
   out = static_cast<double>(days) + (h * 3600 + mi * 60 + s) / 86400.0;
   return true;
 }

@@ -589,5 +589,118 @@ TEST(clsPriceListD, MembersByName) {
   EXPECT_EQ(o->MemberNames().back(), "customer_name");
 }
 
+// Every property set by name lands in its own member, converted, and reads back by name.
+TEST(clsPriceListD, PropertiesByNameReachTheirMembers) {
+  using Direct = com::Variant (*)(const clsPriceListD&);
+  struct Case {
+    const char* name;
+    com::Variant value;    // as a caller passes it
+    const char* expected;  // the member's value afterwards, as text
+    Direct direct;
+  };
+  const Case cases[] = {
+      // texts
+      {"currency_code", "GBP", "GBP", [](const clsPriceListD& o) { return com::Variant(o.currency_code()); }},
+      {"customer_code", "C1", "C1", [](const clsPriceListD& o) { return com::Variant(o.customer_code()); }},
+      {"Description", "Desc", "Desc", [](const clsPriceListD& o) { return com::Variant(o.Description()); }},
+      {"price_list", "L1", "L1", [](const clsPriceListD& o) { return com::Variant(o.price_list()); }},
+      {"sequence_number", 7, "7", [](const clsPriceListD& o) { return com::Variant(o.sequence_number()); }},
+      {"unit_code", "EA", "EA", [](const clsPriceListD& o) { return com::Variant(o.unit_code()); }},
+      {"unit_code_group", "G", "G", [](const clsPriceListD& o) { return com::Variant(o.unit_code_group()); }},
+      {"vat_inclusive_flag", "Y", "Y", [](const clsPriceListD& o) { return com::Variant(o.vat_inclusive_flag()); }},
+      {"product_code", "P1", "P1", [](const clsPriceListD& o) { return com::Variant(o.product_code()); }},
+      {"customer_name", "Name", "Name", [](const clsPriceListD& o) { return com::Variant(o.customer_name()); }},
+      // numbers, from text too
+      {"new_price", "2.5", "2.5", [](const clsPriceListD& o) { return com::Variant(o.new_price()); }},
+      {"price", 3.25, "3.25", [](const clsPriceListD& o) { return com::Variant(o.price()); }},
+      {"unit_qty_per_price", "4", "4", [](const clsPriceListD& o) { return com::Variant(o.unit_qty_per_price()); }},
+      {"OriginalLineNum", "12", "12", [](const clsPriceListD& o) { return com::Variant(o.OriginalLineNum()); }},
+      // dates
+      {"price_start_date", com::Variant(D("2014-01-02")), "",
+       [](const clsPriceListD& o) { return com::Variant(o.price_start_date() == D("2014-01-02")); }},
+      {"price_end_date", com::Variant(D("2014-03-04")), "",
+       [](const clsPriceListD& o) { return com::Variant(o.price_end_date() == D("2014-03-04")); }},
+      // Booleans and the mode (a Long)
+      {"IsPrice", true, "True", [](const clsPriceListD& o) { return com::Variant(o.IsPrice()); }},
+      {"IsNewPrice", "True", "True", [](const clsPriceListD& o) { return com::Variant(o.IsNewPrice()); }},
+      {"PriceMode", 1, "1", [](const clsPriceListD& o) { return com::Variant(static_cast<int32_t>(o.PriceMode())); }},
+  };
+  auto o = std::make_shared<clsPriceListD>();
+  // All set first, so a property that writes another's member shows.
+  for (const Case& c : cases) o->Let(c.name, c.value);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (*c.expected == '\0') {
+      EXPECT_TRUE(c.direct(*o).ToBool());
+      EXPECT_EQ(o->Get(c.name).ToString(), c.value.ToString());
+    } else {
+      EXPECT_EQ(c.direct(*o).ToString(), c.expected);
+      EXPECT_EQ(o->Get(c.name).ToString(), c.expected);
+    }
+  }
+  EXPECT_EQ(o->Get("PriceMode").ToLong(), 1) << "the mode travels as a Long";
+  EXPECT_COM_ERROR_HAS(o->Let("price", "cheap"), com::vbErr::TypeMismatch, "not a number");
+}
+
+TEST(clsPriceListD, MembersKeepTheirInterfaceOrder) {
+  auto o = std::make_shared<clsPriceListD>();
+  EXPECT_EQ(o->MemberNames(), (std::vector<std::string>{"SageConnection",
+                                                        "IsPrice",
+                                                        "IsNewPrice",
+                                                        "XArray",
+                                                        "TableName",
+                                                        "PriceMode",
+                                                        "OriginalLineNum",
+                                                        "currency_code",
+                                                        "customer_code",
+                                                        "Description",
+                                                        "new_price",
+                                                        "price",
+                                                        "price_end_date",
+                                                        "price_list",
+                                                        "price_start_date",
+                                                        "sequence_number",
+                                                        "unit_code",
+                                                        "unit_code_group",
+                                                        "unit_qty_per_price",
+                                                        "vat_inclusive_flag",
+                                                        "product_code",
+                                                        "UpdateDetail",
+                                                        "ReadDetail",
+                                                        "InsertRow",
+                                                        "Initialise",
+                                                        "CheckIfPriceListExists",
+                                                        "RemovePriceList",
+                                                        "ReadHeader",
+                                                        "UpdateHeader",
+                                                        "LoadPriceListDetailToXArray",
+                                                        "ClearXArray",
+                                                        "XArrayRowCount",
+                                                        "StartReadXArray",
+                                                        "ReadNextXArray",
+                                                        "ContentsString",
+                                                        "SeqListKey",
+                                                        "DateListKey",
+                                                        "ExtractDateKey",
+                                                        "ExtractSeqKey",
+                                                        "AddToArray",
+                                                        "FindRowOnArray",
+                                                        "SortByListKey",
+                                                        "OriginalRow",
+                                                        "CurrentRow",
+                                                        "CopyForProductCustomer",
+                                                        "CheckForOverlapsOnArray",
+                                                        "FindOverlapOnArray",
+                                                        "ReadOverlappingDates",
+                                                        "CopyFrom",
+                                                        "MergeArray",
+                                                        "DebugList",
+                                                        "ErrDetails",
+                                                        "LoadPriceListHeaderToXArray",
+                                                        "LoadPriceListCustomersToXArray",
+                                                        "LoadPriceListSupplierPriceListToXArray",
+                                                        "customer_name"}));
+}
+
 }  // namespace
 }  // namespace OrvPriceListEx

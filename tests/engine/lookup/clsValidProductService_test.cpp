@@ -152,6 +152,44 @@ TEST_P(clsValidProductServiceTest, ANewConnectionPreparesTheServiceReadAgainButN
   EXPECT_EQ(service.list_price(), 30);
 }
 
+// A read that fails names each reader's procedure and statement on its way out: the execute is
+// statement 3 of ReadIt in every reader.
+TEST_P(clsValidProductServiceTest, AFailedReadNamesTheReaderAndTheStatement) {
+  struct Case {
+    const char* table;  // dropped, so its reader's execute fails
+    int32_t serviceType;
+    const char* product;  // read before the drop, reaching no table dropped earlier
+    const char* trail;    // the end of the error's source
+  };
+  const Case cases[] = {
+      {"pop_services", 1, "P1",
+       "ReadIt of Class Module clsPOService Line#:3\r\n"
+       "ValidStockService of Class Module clsValidProductService Line#:10"},
+      {"sop_services", 0, "S1",
+       "ReadIt of Class Module clsOPService Line#:3\r\n"
+       "ValidStockService of Class Module clsValidProductService Line#:6"},
+      {"stock_items", 2, "X1",
+       "ReadIt of Class Module clsStockD Line#:3\r\n"
+       "ValidStockService of Class Module clsValidProductService Line#:2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    auto v = Lookup(c.serviceType, Connect());
+    v->product(c.product);
+    ASSERT_TRUE(v->ValidStockService());  // prepares the statements the case reaches
+    Exec(std::string("drop table ") + c.table);
+    try {
+      v->ValidStockService();
+      ADD_FAILURE() << "the read of a dropped table succeeded";
+    } catch (const com::Error& e) {
+      const std::string source = e.Source();
+      const std::string trail = c.trail;
+      ASSERT_GE(source.size(), trail.size()) << source;
+      EXPECT_EQ(source.substr(source.size() - trail.size()), trail) << source;
+    }
+  }
+}
+
 INSTANTIATE_FOR_PROVIDERS(clsValidProductServiceTest);
 
 }  // namespace
