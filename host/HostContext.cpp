@@ -16,10 +16,13 @@ namespace host {
 namespace {
 
 constexpr const char* kFooter = R"(Examples:
-  pricesheet setup --demo ~/prices        set up, with a demo company and workbook
-  pricesheet settings list                show the settings store
-  pricesheet register build/lib/OrvPriceListEx.so
-                                          register a library's classes by hand
+  pricesheet setup --demo ~/prices                 set up, with a demo company and workbook
+  pricesheet inspect ~/prices/prices.xlsx          the sheets and the placed ranges
+  pricesheet check ~/prices/prices.xlsx            do the ranges form complete price lists?
+  pricesheet clear ~/prices/prices.xlsx --yes      empty the price-list ranges
+  pricesheet --no-input --answer 'message Confirm* = OK' clear ~/prices/prices.xlsx
+                                                   the same, with the answer given in advance
+  pricesheet settings list                         the settings store (secrets masked)
 
 Settings live in settings.reg under the settings home: --home, else $PRICESHEET_HOME, else
 $XDG_CONFIG_HOME/pricesheet (~/.config/pricesheet).

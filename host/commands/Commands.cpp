@@ -13,16 +13,17 @@ void AddInspectCommand(CLI::App& app, HostContext& context);
 void AddCellsCommand(CLI::App& app, HostContext& context);
 
 const std::vector<CommandAdder>& Commands() {
+  // In the order a person meets them: set up, look, change, then the tools.
   static const std::vector<CommandAdder> commands = {
-      AddErpCommand,
-      AddRegisterCommand,
-      AddSettingsCommand,
       AddSetupCommand,
-      AddAdminCommand,
-      AddClearCommand,
-      AddCheckCommand,
+      AddErpCommand,
       AddInspectCommand,
       AddCellsCommand,
+      AddCheckCommand,
+      AddAdminCommand,
+      AddClearCommand,
+      AddSettingsCommand,
+      AddRegisterCommand,
   };
   return commands;
 }
