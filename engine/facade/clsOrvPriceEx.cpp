@@ -95,6 +95,8 @@ contracts::ErpConnectionProvider& clsOrvPriceEx::Connect() {
 void clsOrvPriceEx::ActiveCell(std::shared_ptr<excel::Range> cell) { m_rngActiveCell = std::move(cell); }
 
 void clsOrvPriceEx::wkbActive(std::shared_ptr<excel::Workbook> workbook) {
+  // another workbook has another active sheet: its ranges are not defined yet
+  if (workbook != m_objwkbActive) m_bRangesDefined = false;
   m_objwkbActiveEvents.Disconnect();
   m_objwkbActive = std::move(workbook);
   if (m_objwkbActive) {
@@ -145,6 +147,8 @@ void clsOrvPriceEx::DefineRanges(bool bForce) {
   try {
     trap.Line(1);
     if (!bForce && m_bRangesDefined) return;
+    // a redefinition that fails part way leaves an incomplete catalogue: not defined
+    m_bRangesDefined = false;
     clsPriceListSheet& sheet = PriceListSheet();
     trap.Line(2);
     sheet.WrkActive(ActiveWorksheet());

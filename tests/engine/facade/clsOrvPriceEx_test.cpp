@@ -12,6 +12,7 @@
 #include "components/rangekit/RangeList.h"
 #include "platform/ado/Connection.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/Error.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/Names.h"
 #include "platform/excel/Range.h"
@@ -29,14 +30,22 @@ namespace {
 
 const std::filesystem::path kLib = std::filesystem::path(PRICESHEET_BINARY_DIR) / "lib";
 
-// The real range list, counting how often its catalogue is rebuilt.
+// The real range list, counting how often its catalogue is rebuilt; it fails when asked to
+// register definition number failAtDefinition (from 0) of a catalogue.
 class CountingRangeList : public rangekit::RangeList {
  public:
   void ResetDefinitions() override {
     ++resets;
     RangeList::ResetDefinitions();
   }
+  void AddDefinition(const contracts::RangeDefinition& definition) override {
+    if (failAtDefinition >= 0 && DefinitionCount() == static_cast<size_t>(failAtDefinition)) {
+      throw com::Error(com::vbObjectError, "RangeKit.RangeList", "The range list could not register a definition");
+    }
+    RangeList::AddDefinition(definition);
+  }
   int resets = 0;
+  int failAtDefinition = -1;
 };
 
 class OrvPriceExTest : public ::testing::Test {
@@ -162,6 +171,60 @@ TEST_F(OrvPriceExTest, ClearAllDefinesRangesOncePerSheetAndClearsTheirData) {
   EXPECT_EQ(counting->resets, 2);
   EXPECT_EQ(counting->Worksheet(), Sheet("Notes"));
   EXPECT_EQ(common::ErrorReport::ReportCount(), 0);
+}
+
+TEST_F(OrvPriceExTest, BindingAnotherWorkbookDefinesItsSheetAndLeavesTheFirstOnesData) {
+  auto prices = Sheet("Prices");
+  prices->Names()->Add("product", "=Prices!$A$2:$A$4");
+  recording->Answer(ui::vbOK);
+  facade->ClearAllRanges();
+  ASSERT_EQ(counting->resets, 1);
+  prices->Range("A2")->Value("P1");
+
+  auto other = app->Workbooks()->Add();
+  auto otherSheet = other->ActiveSheet();
+  otherSheet->Names()->Add("product", "=" + otherSheet->Name() + "!$B$2:$B$4");
+  otherSheet->Range("B2")->Value("P2");
+  facade->wkbActive(other);
+  recording->Answer(ui::vbOK);
+  facade->ClearAllRanges();
+  EXPECT_EQ(counting->resets, 2) << "the ranges of the newly bound workbook's sheet are defined";
+  EXPECT_EQ(counting->Worksheet(), otherSheet);
+  EXPECT_TRUE(otherSheet->Range("B2")->Value().IsEmpty());
+  EXPECT_EQ(prices->Range("A2")->Value(), com::Variant("P1")) << "the first workbook is not touched";
+
+  // binding the same workbook again, as a client does before every command, keeps them defined
+  facade->wkbActive(other);
+  recording->Answer(ui::vbOK);
+  facade->ClearAllRanges();
+  EXPECT_EQ(counting->resets, 2);
+  EXPECT_EQ(common::ErrorReport::ReportCount(), 0);
+}
+
+TEST_F(OrvPriceExTest, AFailedRedefinitionIsNotTakenForDefinedRanges) {
+  ASSERT_TRUE(InstallErp(2));
+  auto prices = Sheet("Prices");
+  prices->Names()->Add("pop_unit_code30", "=Prices!$Z$2:$Z$4");
+  recording->Answer(ui::vbOK);
+  facade->ClearAllRanges();
+  ASSERT_EQ(counting->resets, 1);
+  prices->Range("Z2")->Value("BOX");
+
+  // the forced redefinition of the administration fails part way
+  counting->failAtDefinition = 100;
+  facade->AddRanges(app);
+  ASSERT_EQ(recording->Errors().size(), 1u);
+  EXPECT_EQ(recording->Errors()[0].description, "The range list could not register a definition");
+  EXPECT_FALSE(facade->RangesDefined());
+
+  // the next command defines the whole catalogue again before it clears
+  counting->failAtDefinition = -1;
+  recording->Answer(ui::vbOK);
+  facade->ClearAllRanges();
+  EXPECT_EQ(counting->resets, 3);
+  EXPECT_EQ(counting->DefinitionCount(), 576u);
+  EXPECT_TRUE(prices->Range("Z2")->Value().IsEmpty());
+  EXPECT_EQ(common::ErrorReport::ReportCount(), 1);
 }
 
 TEST_F(OrvPriceExTest, ClearAllCancelledLeavesTheSheetAsItWas) {
