@@ -993,9 +993,11 @@ bool clsPriceListD::ReadOverlappingDates() {
     auto command = m_oOverlapStatement->Command();
     BindListProductCustomer(trap, *command);
     trap.Line(6);
+    // The calendar days: rows are stored without a time of day, and a time in the record
+    // would move the bounds by part of a day on a database that keeps it.
     for (const char* n : {"1", "2", "3", "4"}) {
-      command->Parameters(std::string("start_date") + n).Value(m_dtPriceStartDate);
-      command->Parameters(std::string("end_date") + n).Value(m_dtPriceEndDate);
+      command->Parameters(std::string("start_date") + n).Value(m_dtPriceStartDate.DatePart());
+      command->Parameters(std::string("end_date") + n).Value(m_dtPriceEndDate.DatePart());
     }
     trap.Line(7);
     auto rs = command->Execute();

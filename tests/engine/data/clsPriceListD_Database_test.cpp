@@ -380,6 +380,31 @@ TEST_P(clsPriceListDDatabase, ReadOverlappingDatesAgainstStoredRows) {
   }
 }
 
+// Dates that carry a time of day compare as their calendar days, as the stored rows do.
+TEST_P(clsPriceListDDatabase, ReadOverlappingDatesComparesWholeDays) {
+  Insert(eSOPPriceList, {{"L1", "P1", "C1", D("2014-01-01"), D("2014-01-31")}});
+  // A day and a time of it.
+  const auto At = [](const char* iso, double dayFraction) { return com::Date(D(iso).Value() + dayFraction); };
+  const struct {
+    const char* what;
+    com::Date start, end;
+    bool expected;
+  } cases[] = {
+      {"starts at noon on the shared last day", At("2014-01-31", 0.5), D("2014-02-15"), true},
+      {"the stored range itself, read with a time", At("2014-01-01", 0.25), At("2014-01-31", 0.25), false},
+      {"ends in the morning of the first day", D("2013-12-01"), At("2014-01-01", 0.25), true},
+  };
+  auto o = List(eSOPPriceList);
+  for (const auto& c : cases) {
+    o->price_list("L1");
+    o->product_code("P1");
+    o->customer_code("C1");
+    o->price_start_date(c.start);
+    o->price_end_date(c.end);
+    EXPECT_EQ(o->ReadOverlappingDates(), c.expected) << c.what;
+  }
+}
+
 // ---- download queries -----------------------------------------------------------------------
 
 TEST_P(clsPriceListDDatabase, DetailLoaderOfASalesListWithCustomerNames) {
