@@ -520,7 +520,12 @@ void Document::Save(const std::filesystem::path& target) {
   Impl& impl = *m_pImpl;
   std::filesystem::path file = target;
   std::error_code ec;
-  if (std::filesystem::is_symlink(file, ec)) file = std::filesystem::canonical(file, ec);
+  // A link is kept: the file it points to is written, also when that file does not exist yet.
+  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(file, ec); ++hops) {
+    const std::filesystem::path to = std::filesystem::read_symlink(file, ec);
+    if (ec) break;
+    file = to.is_absolute() ? to : file.parent_path() / to;
+  }
   const std::string fileName = file.string();
   const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
   if (!std::filesystem::is_directory(folder, ec)) {

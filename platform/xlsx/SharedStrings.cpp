@@ -41,9 +41,10 @@ void SharedStrings::Load(std::string_view xml, const std::string& place) {
       if (name == "t" && tDepth > 0) --tDepth;
       if (name == "si" && inItem) {
         inItem = false;
-        if (text.size() > kMaxCellText)
+        std::string decoded = DecodeCellEscapes(text);
+        if (CharacterCount(decoded) > kMaxCellText)
           reader.Fail("a text longer than " + std::to_string(kMaxCellText) + " characters");
-        const uint32_t index = Append(DecodeCellEscapes(text));
+        const uint32_t index = Append(std::move(decoded));
         if (rich) m_rich.emplace(index, std::string(xml.substr(itemBegin, reader.TokenBegin() - itemBegin)));
       }
     } else if (t == XmlReader::Token::Text && tDepth > 0 && skipDepth == 0) {

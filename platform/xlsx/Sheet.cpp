@@ -485,7 +485,7 @@ void Sheet::Load(std::string_view xml, const std::string& place, SharedStrings& 
           const int32_t code = ErrorCode(Trim(text));
           uindex = static_cast<uint32_t>(code != 0 ? code : 2015);
         } else if (type == "str" || type == "inlineStr") {
-          if (text.size() > kMaxCellText) fail("a text longer than 32767 characters in");
+          if (CharacterCount(DecodeCellEscapes(text)) > kMaxCellText) fail("a text longer than 32767 characters in");
           if (!hasFormula) {
             kind = CellKind::String;
             uindex = strings.Append(DecodeCellEscapes(text));
@@ -593,6 +593,11 @@ std::string Sheet::Save(const std::vector<uint32_t>& stringMap) const {
       switch (c.kind) {
         case CellKind::Blank: out += "/>"; break;
         case CellKind::Number:
+          if (!std::isfinite(c.number)) {
+            // The format has no such number: the cell holds what a spreadsheet shows for it.
+            out += " t=\"e\"><v>#NUM!</v></c>";
+            break;
+          }
           out += "><v>";
           AppendNumber(out, c.number);
           out += "</v></c>";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/xlsx/FileError.h"
 #include "platform/xlsx/Limits.h"
 #include "platform/xlsx/ZipArchive.h"
@@ -291,6 +293,61 @@ TEST_F(DocumentTest, RefusesBadFilesNamingFileAndPart) {
   }
 }
 
+// A number the file format cannot carry (not a number, infinite) is saved as the #NUM! error,
+// so that the saved workbook opens again.
+TEST_F(DocumentTest, NonFiniteNumbersAreSavedAsTheNumError) {
+  auto doc = Document::Create();
+  xlsx::Sheet& sheet = *doc->Sheets()[0];
+  sheet.SetNumber(1, 1, std::nan(""));
+  sheet.SetNumber(1, 2, HUGE_VAL);
+  sheet.SetNumber(1, 3, -HUGE_VAL);
+  sheet.SetNumber(1, 4, 2.5);
+  const std::filesystem::path file = Path("nan.xlsx");
+  doc->Save(file);
+  std::unique_ptr<Document> again;
+  ASSERT_NO_THROW(again = Document::Open(file));
+  const xlsx::Sheet& read = *again->Sheets()[0];
+  for (int32_t column : {1, 2, 3}) {
+    ASSERT_NE(read.Find(1, column), nullptr) << column;
+    EXPECT_EQ(read.Find(1, column)->kind, CellKind::Error) << column;
+    EXPECT_EQ(read.Find(1, column)->index, 2036u) << column;
+  }
+  EXPECT_EQ(read.Find(1, 4)->number, 2.5);
+}
+
+// The longest cell text is counted in characters, not in the bytes of their UTF-8 form: a
+// text of accented letters that a cell may hold opens, one character more is refused.
+TEST_F(DocumentTest, CellTextLimitCountsCharactersNotBytes) {
+  std::string longest;
+  for (size_t i = 0; i < xlsx::kMaxCellText; ++i) longest += "\xC3\xA9";  // U+00E9, two bytes each
+  const std::string tooLong = longest + "x";
+  struct Case {
+    const char* what;
+    std::string sheetData;
+    std::string strings;
+  } cases[] = {
+      {"shared", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", "<si><t>" + longest + "</t></si>"},
+      {"inline", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + longest + "</t></is></c></row>", ""},
+      {"escaped", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>",
+       "<si><t>" + longest.substr(2) + "_x0041_</t></si>"},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path file = Path("long.xlsx");
+    WritePackage(file, MinimalParts(c.sheetData, c.strings));
+    std::unique_ptr<Document> doc;
+    ASSERT_NO_THROW(doc = Document::Open(file)) << c.what;
+    const std::string& text = doc->Strings().Text(doc->Sheets()[0]->Find(1, 1)->index);
+    EXPECT_EQ(text.size(), c.what == std::string("escaped") ? longest.size() - 1 : longest.size()) << c.what;
+  }
+  for (const std::string& sheetData :
+       {std::string("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"),
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + tooLong + "</t></is></c></row>"}) {
+    const std::filesystem::path file = Path("toolong.xlsx");
+    WritePackage(file, MinimalParts(sheetData, "<si><t>" + tooLong + "</t></si>"));
+    EXPECT_COM_ERROR_HAS(Document::Open(file), xlsx::kFileFormatError, "longer than 32767 characters");
+  }
+}
+
 // A part cut off anywhere is refused with the error of a bad file, never read past its end.
 TEST_F(DocumentTest, PartsCutAtAnyPointAreRefusedCleanly) {
   const std::string sheet = testsupport::SheetXml(
@@ -352,6 +409,24 @@ TEST_F(DocumentTest, RefusesPartsThatInflatePastTheLimits) {
   total.maxRatio = 100000;
   total.maxTotalBytes = 2 << 20;
   EXPECT_COM_ERROR_HAS(Document::Open(file, total), xlsx::kFileFormatError, "the package inflates to more than");
+}
+
+// Saving through a link writes the file the link points to and keeps the link, also when that
+// file does not exist yet.
+TEST_F(DocumentTest, SavingThroughALinkWritesItsTarget) {
+  std::filesystem::create_directory(Path("real"));
+  for (const bool targetExists : {true, false}) {
+    const std::filesystem::path target = Path("real") / (targetExists ? "old.xlsx" : "new.xlsx");
+    const std::filesystem::path link = Path(targetExists ? "old-link.xlsx" : "new-link.xlsx");
+    if (targetExists) WritePackage(target, MinimalParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"));
+    std::filesystem::create_symlink(target, link);
+    auto doc = Document::Create();
+    doc->Sheets()[0]->SetNumber(1, 1, 42);
+    ASSERT_NO_THROW(doc->Save(link)) << targetExists;
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << targetExists;
+    ASSERT_TRUE(std::filesystem::is_regular_file(target)) << targetExists;
+    EXPECT_EQ(Document::Open(target)->Sheets()[0]->Find(1, 1)->number, 42) << targetExists;
+  }
 }
 
 TEST_F(DocumentTest, AFailedSaveLeavesTheOriginalAndNoTemporaryFile) {
