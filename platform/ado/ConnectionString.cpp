@@ -40,12 +40,16 @@ ConnectionString ConnectionString::Parse(std::string_view text) {
   ConnectionString result;
   size_t i = 0;
   const size_t n = text.size();
+  bool afterSecret = false;  // the part before was a password: a part without "=" may be its tail
   while (i < n) {
     // The key runs to "=".
     const size_t eq = text.find('=', i);
     const size_t semi = text.find(';', i);
     if (eq == std::string_view::npos || (semi != std::string_view::npos && semi < eq)) {
       const std::string part = Trim(text.substr(i, (semi == std::string_view::npos ? n : semi) - i));
+      if (!part.empty() && afterSecret) {
+        Bad("the part after the password has no \"=\" (quote a password that holds \";\")");
+      }
       if (!part.empty()) Bad("the part \"" + part + "\" has no \"=\"");
       i = semi == std::string_view::npos ? n : semi + 1;
       continue;
@@ -81,6 +85,7 @@ ConnectionString ConnectionString::Parse(std::string_view text) {
       i = end == std::string_view::npos ? n : end + 1;
     }
     result.Set(key, value);
+    afterSecret = IsSecretKey(key);
   }
   return result;
 }

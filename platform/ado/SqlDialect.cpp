@@ -44,7 +44,7 @@ std::vector<Token> Tokenize(std::string_view sql) {
     size_t j = i + 1;
     while (j < n) {
       if (sql[j] == close) {
-        if (close != ']' && j + 1 < n && sql[j + 1] == close) {
+        if (j + 1 < n && sql[j + 1] == close) {  // '' in a literal, "" or ]] in a name
           j += 2;
           continue;
         }
@@ -200,7 +200,11 @@ class Translator {
       } else if (t.kind == Kind::BracketName) {
         std::string name(m_sql.substr(t.begin + 1, t.end > t.begin + 1 ? t.end - t.begin - 2 : 0));
         std::string quoted = "\"";
-        for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        for (size_t k = 0; k < name.size(); ++k) {
+          const char c = name[k];
+          if (c == ']' && k + 1 < name.size() && name[k + 1] == ']') ++k;  // "]]" stands for "]"
+          quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        }
         replace[i] = quoted + "\"";
       }
     }

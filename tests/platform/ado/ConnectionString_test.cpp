@@ -40,6 +40,17 @@ TEST(ConnectionString, RefusesMalformedText) {
   EXPECT_COM_ERROR_HAS(ado::ConnectionString::Parse("Password=\"open"), ado::adErr::InvalidArgument,
                        "no closing quote");
   EXPECT_COM_ERROR_HAS(ado::ConnectionString::Parse("=x"), ado::adErr::InvalidArgument, "without a key");
+  // A password with an unquoted ";" is refused without showing the piece after the ";".
+  for (const char* text : {"Provider=PostgreSQL;Password=se;cret7;Host=h", "pwd = se ; cret7"}) {
+    try {
+      ado::ConnectionString::Parse(text);
+      ADD_FAILURE() << text << ": parsed";
+    } catch (const com::Error& e) {
+      EXPECT_EQ(e.Number(), ado::adErr::InvalidArgument) << text;
+      EXPECT_EQ(e.Description().find("cret7"), std::string::npos) << e.Description();
+      EXPECT_NE(e.Description().find("has no \"=\""), std::string::npos) << e.Description();
+    }
+  }
 }
 
 }  // namespace
