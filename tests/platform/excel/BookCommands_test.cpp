@@ -18,7 +18,7 @@ namespace {
 
 using com::Variant;
 
-class InspectCommandTest : public ::testing::Test {
+class BookCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto app = excel::Application::Create();
@@ -46,7 +46,7 @@ class InspectCommandTest : public ::testing::Test {
   std::filesystem::path file = home.Path() / "book.xlsx";
 };
 
-TEST_F(InspectCommandTest, InspectShowsSheetsNamesAndProperties) {
+TEST_F(BookCommandsTest, InspectShowsSheetsNamesAndProperties) {
   const auto result = Run({"inspect", file.string()});
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_EQ(result.output,
@@ -58,7 +58,7 @@ TEST_F(InspectCommandTest, InspectShowsSheetsNamesAndProperties) {
                 "Since\tDate\t2024-05-01\n");
 }
 
-TEST_F(InspectCommandTest, CellsPrintsWhatEachCellShows) {
+TEST_F(BookCommandsTest, CellsPrintsWhatEachCellShows) {
   auto result = Run({"cells", file.string(), "B2:C3", "--sheet", "Price List"});
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_EQ(result.output, "WIDGET\\tXL\t15/01/2024\n1,234.50\tTRUE\n");
@@ -68,7 +68,7 @@ TEST_F(InspectCommandTest, CellsPrintsWhatEachCellShows) {
   EXPECT_EQ(result.output, "\n2024-01-15\nTRUE\n") << "a whole column stops at the last stored row";
 }
 
-TEST_F(InspectCommandTest, BadInputIsAClearErrorWithItsExitStatus) {
+TEST_F(BookCommandsTest, BadInputIsAClearErrorWithItsExitStatus) {
   struct Case {
     std::vector<std::string> args;
     int status;
