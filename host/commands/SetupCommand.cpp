@@ -74,6 +74,8 @@ void CreateDemo(const std::filesystem::path& dir) {
   }
   std::filesystem::create_directories(dir);
   const std::string cs = ErpConnectionString(db.string());
+  // what the demo company changes in the settings, put back when the set-up fails
+  const ErpSettingsSnapshot before(kDemoCompany);
   try {
     auto connection = std::make_shared<ado::Connection>();
     connection->Open(cs, ado::OpenMode::CreateIfMissing);
@@ -107,6 +109,7 @@ void CreateDemo(const std::filesystem::path& dir) {
     std::error_code ec;
     std::filesystem::remove(db, ec);
     std::filesystem::remove(book, ec);
+    PutBack(before);
     throw;
   }
 }

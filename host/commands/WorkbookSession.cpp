@@ -4,11 +4,13 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 
 #include "components/common/ErrorReport.h"
 #include "components/orvdata/Installation.h"
 #include "engine/contracts/ErpConnection.h"
+#include "engine/contracts/ErpErrors.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Error.h"
@@ -59,28 +61,90 @@ std::string ErpConnectionString(const std::string& database) {
   return cs.Text();
 }
 
-ErpOverride::ErpOverride(const std::string& connection) {
-  m_previous = registry::Store::Current().GetText(contracts::kErpInstallationKey, contracts::kErpCurrentCompanyValue);
-  orvdata::Installation::AddCompany(
-      orvdata::Company{kOverrideCompany, "given with --erp", ErpConnectionString(connection)});
-  m_active = true;
-  orvdata::Installation::SetCurrentCompany(kOverrideCompany);
-  orvdata::Installation::EnsureAccessKey();
-}
+ErpSettingsSnapshot::ErpSettingsSnapshot(std::string company)
+    : m_company(std::move(company)),
+      m_current(registry::Store::Current().GetText(contracts::kErpInstallationKey,
+                                                   contracts::kErpCurrentCompanyValue)),
+      m_entry(orvdata::Installation::FindCompany(m_company)) {}
 
-ErpOverride::~ErpOverride() {
-  if (!m_active) return;
-  try {
+void ErpSettingsSnapshot::Restore() const {
+  std::exception_ptr first;
+  auto step = [&first](const std::function<void()>& write) {
+    try {
+      write();
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  };
+  step([this] {
     auto& store = registry::Store::Current();
-    if (m_previous) {
-      store.SetText(contracts::kErpInstallationKey, contracts::kErpCurrentCompanyValue, *m_previous);
+    if (m_current) {
+      store.SetText(contracts::kErpInstallationKey, contracts::kErpCurrentCompanyValue, *m_current);
     } else {
       store.DeleteValue(contracts::kErpInstallationKey, contracts::kErpCurrentCompanyValue);
     }
-    orvdata::Installation::RemoveCompany(kOverrideCompany);
+  });
+  step([this] {
+    if (m_entry) {
+      orvdata::Installation::AddCompany(*m_entry);
+    } else {
+      orvdata::Installation::RemoveCompany(m_company);
+    }
+  });
+  if (first) std::rethrow_exception(first);
+}
+
+namespace {
+
+// The first of "command-line", "command-line 2", ... that names no configured company.
+std::string FreeOverrideName() {
+  for (int n = 1; n <= 99; ++n) {
+    std::string name = kOverrideCompany;
+    if (n > 1) name += " " + std::to_string(n);
+    if (!orvdata::Installation::FindCompany(name)) return name;
+  }
+  throw com::Error(contracts::erpErr::BadSetting, "pricesheet",
+                   std::string("Every company name from \"") + kOverrideCompany + "\" to \"" + kOverrideCompany +
+                       " 99\" is configured already; --erp needs one of them for the run");
+}
+
+}  // namespace
+
+void PutBack(const ErpSettingsSnapshot& snapshot) noexcept {
+  try {
+    snapshot.Restore();
   } catch (const com::Error& e) {
     std::fprintf(stderr, "pricesheet: could not put back the ERP settings: %s\n", e.Description().c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pricesheet: could not put back the ERP settings: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "pricesheet: could not put back the ERP settings\n");
   }
+}
+
+ErpOverride::ErpOverride(const std::string& connection, const SettingsWrite& write) {
+  const std::string cs = ErpConnectionString(connection);
+  m_company = FreeOverrideName();
+  m_before.emplace(m_company);
+  auto run = [&write](const std::function<void()>& change) {
+    if (write) {
+      write(change);
+    } else {
+      change();
+    }
+  };
+  try {
+    run([&] { orvdata::Installation::AddCompany(orvdata::Company{m_company, "given with --erp", cs}); });
+    run([&] { orvdata::Installation::SetCurrentCompany(m_company); });
+    run([] { orvdata::Installation::EnsureAccessKey(); });
+  } catch (...) {
+    PutBack(*m_before);
+    throw;
+  }
+}
+
+ErpOverride::~ErpOverride() {
+  PutBack(*m_before);
 }
 
 WorkbookSession::WorkbookSession(const HostContext& context, const WorkbookOptions& options,

@@ -4,11 +4,13 @@
 // workbook, creates the engine's facade by ProgID as any client does, binds it, and saves the
 // workbook after a command that changed it without reporting an error.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "components/orvdata/Installation.h"
 #include "host/HostContext.h"
 #include "platform/com/Variant.h"
 
@@ -34,18 +36,43 @@ struct WorkbookOptions {
 // command too).
 void AddWorkbookOptions(CLI::App& command, HostContext& context, WorkbookOptions& options);
 
+// The installation's current company and one company entry as they are when taken. Restore
+// writes them back: the current company set again (or removed when there was none) and the
+// entry put back as it was (or removed when there was none). It tries every step and then
+// throws the first failure.
+class ErpSettingsSnapshot {
+ public:
+  explicit ErpSettingsSnapshot(std::string company);
+  void Restore() const;
+
+ private:
+  std::string m_company;
+  std::optional<std::string> m_current;
+  std::optional<orvdata::Company> m_entry;
+};
+
+// Restores the snapshot; a failure is reported on standard error and not thrown.
+void PutBack(const ErpSettingsSnapshot& snapshot) noexcept;
+
 // The ERP connection given with --erp as the installation's current company while it lives;
-// afterwards the settings are as they were.
+// afterwards the settings are as they were, also when setting it up fails part way. It goes by
+// a company name no configured company has, so a person's companies are never touched.
 class ErpOverride {
  public:
-  explicit ErpOverride(const std::string& connection);
+  // Runs one settings write; the default runs it as is (tests make a write fail).
+  using SettingsWrite = std::function<void(const std::function<void()>& write)>;
+
+  explicit ErpOverride(const std::string& connection, const SettingsWrite& write = {});
   ~ErpOverride();
   ErpOverride(const ErpOverride&) = delete;
   ErpOverride& operator=(const ErpOverride&) = delete;
 
+  // The company name that stands for the connection while the override lives.
+  const std::string& Company() const { return m_company; }
+
  private:
-  std::optional<std::string> m_previous;
-  bool m_active = false;
+  std::string m_company;
+  std::optional<ErpSettingsSnapshot> m_before;
 };
 
 // A connection string for a text that is one, else for the path of an SQLite file.

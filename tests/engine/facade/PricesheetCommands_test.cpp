@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "components/orvdata/Installation.h"
+#include "engine/contracts/ErpConnection.h"
+#include "platform/registry/Store.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempHome.h"
 
@@ -105,6 +108,51 @@ TEST_F(PricesheetCommandsTest, AnIncompleteLayoutIsRefusedAndNamed) {
   run = Pricesheet({"check", book.string(), "--sheet", "Nowhere"});
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("has no sheet named \"Nowhere\""), std::string::npos) << run.output;
+}
+
+// A set-up that fails after the demo company was made current leaves the settings as they were:
+// the workbook's name is a link into a folder that does not exist, so saving it fails last.
+TEST_F(PricesheetCommandsTest, AFailedDemoSetupPutsTheErpSettingsBack) {
+  struct Case {
+    const char* name;
+    const char* before;  // the company made current before set-up, or nothing
+  };
+  for (const Case c : {Case{"no company before", nullptr}, Case{"another company before", "Mine"},
+                       Case{"a person's own Demo company before", "Demo"}}) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir here;
+    const auto home = here.Path() / "home";
+    const auto folder = here.Path() / "demo";
+    auto run = [&](std::vector<std::string> args) {
+      args.insert(args.begin(), {kProgram, "--home", home.string()});
+      return testsupport::Run(args);
+    };
+    const auto own = here.Path() / "own.db";
+    if (c.before) {
+      auto init = run({"erp", "init", own.string(), "--company", c.before, "--description", "kept"});
+      ASSERT_EQ(init.status, 0) << init.output;
+    }
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_symlink(folder / "missing" / "prices.xlsx", folder / "prices.xlsx");
+
+    auto setup = run({"setup", "--demo", folder.string()});
+    EXPECT_EQ(setup.status, 1) << setup.output;
+    EXPECT_NE(setup.output.find("the folder does not exist"), std::string::npos) << setup.output;
+    EXPECT_FALSE(std::filesystem::exists(folder / "erp.db"));
+
+    registry::Store::SetHome(home);
+    const auto current = registry::Store::Current().GetText(contracts::kErpInstallationKey,
+                                                            contracts::kErpCurrentCompanyValue);
+    EXPECT_EQ(current, c.before ? std::optional<std::string>(c.before) : std::nullopt);
+    const auto entry = orvdata::Installation::FindCompany("Demo");
+    if (c.before && std::string(c.before) == "Demo") {
+      ASSERT_TRUE(entry.has_value());
+      EXPECT_EQ(entry->description, "kept");
+      EXPECT_NE(entry->connectionString.find(own.string()), std::string::npos) << entry->connectionString;
+    } else {
+      EXPECT_FALSE(entry.has_value());
+    }
+  }
 }
 
 }  // namespace
