@@ -1,4 +1,5 @@
 #include "platform/excel/CommandBarControls.h"
+#include "platform/excel/CollectionItem.h"
 
 #include "platform/com/Error.h"
 #include "platform/excel/CommandBar.h"
@@ -71,12 +72,7 @@ const com::MemberTable& CommandBarControls::Members() const {
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
     t.Get("Count", &T::Count)
-        .Get("Item",
-             [](T& c, com::Args args) {
-               const com::Variant& index = com::Arg(args, 0, "Index");
-               if (index.IsString()) return com::Variant(c.Item(*index.IfString()));
-               return com::Variant(c.Item(index.ToLong()));
-             })
+        .Get("Item", &ItemByIndexOrName<T>)
         .Method("Add", [](T& c, com::Args args) {
           // Add(Type, Id, Parameter, Before, Temporary)
           const com::Variant before = com::OptArg(args, 3, 0);

@@ -1,4 +1,5 @@
 #include "platform/excel/CommandBars.h"
+#include "platform/excel/CollectionItem.h"
 
 #include <cstdio>
 #include <fstream>
@@ -233,12 +234,7 @@ const com::MemberTable& CommandBars::Members() const {
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
     t.Get("Count", &T::Count)
-        .Get("Item",
-             [](T& b, com::Args args) {
-               const com::Variant& index = com::Arg(args, 0, "Index");
-               if (index.IsString()) return com::Variant(b.Item(*index.IfString()));
-               return com::Variant(b.Item(index.ToLong()));
-             })
+        .Get("Item", &ItemByIndexOrName<T>)
         .Method("Add", [](T& b, com::Args args) {
           const com::Variant menuBar = com::OptArg(args, 2, false);
           return com::Variant(b.Add(com::OptArg(args, 0, "").ToString(), com::OptArg(args, 1, msoBarFloating).ToLong(),

@@ -1,4 +1,5 @@
 #include "platform/excel/DocumentProperties.h"
+#include "platform/excel/CollectionItem.h"
 
 #include "platform/com/Error.h"
 #include "platform/excel/DocumentProperty.h"
@@ -64,12 +65,7 @@ const com::MemberTable& DocumentProperties::Members() const {
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
     t.Get("Count", &T::Count)
-        .Get("Item",
-             [](T& d, com::Args args) {
-               const com::Variant& index = com::Arg(args, 0, "Index");
-               if (index.IsString()) return com::Variant(d.Item(*index.IfString()));
-               return com::Variant(d.Item(index.ToLong()));
-             })
+        .Get("Item", &ItemByIndexOrName<T>)
         .Method("Add", [](T& d, com::Args args) {
           return com::Variant(d.Add(com::Arg(args, 0, "Name").ToString(), com::Arg(args, 1, "LinkToContent").ToBool(),
                                     com::OptArg(args, 2, msoPropertyTypeString).ToLong(),

@@ -1,4 +1,5 @@
 #include "platform/excel/MenuItems.h"
+#include "platform/excel/CollectionItem.h"
 
 #include "platform/com/Error.h"
 #include "platform/excel/CommandBar.h"
@@ -48,12 +49,7 @@ const com::MemberTable& MenuItems::Members() const {
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
     t.Get("Count", &T::Count)
-        .Get("Item",
-             [](T& m, com::Args args) {
-               const com::Variant& index = com::Arg(args, 0, "Index");
-               if (index.IsString()) return com::Variant(m.Item(*index.IfString()));
-               return com::Variant(m.Item(index.ToLong()));
-             })
+        .Get("Item", &ItemByIndexOrName<T>)
         .Method("Add", [](T& m, com::Args args) {
           // Add(Caption, OnAction, ShortcutKey, Before, Restore)
           const std::string caption = com::Arg(args, 0, "Caption").ToString();

@@ -1,4 +1,5 @@
 #include "platform/excel/Names.h"
+#include "platform/excel/CollectionItem.h"
 
 #include "platform/com/Error.h"
 #include "platform/excel/Name.h"
@@ -147,12 +148,7 @@ const com::MemberTable& Names::Members() const {
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
     t.Get("Count", &T::Count)
-        .Get("Item",
-             [](T& n, com::Args args) {
-               const com::Variant& index = com::Arg(args, 0, "Index");
-               if (index.IsString()) return com::Variant(n.Item(*index.IfString()));
-               return com::Variant(n.Item(index.ToLong()));
-             })
+        .Get("Item", &ItemByIndexOrName<T>)
         .Method("Add", [](T& n, com::Args args) {
           const std::string name = com::Arg(args, 0, "Name").ToString();
           const com::Variant& refersTo = com::Arg(args, 1, "RefersTo");

@@ -1,4 +1,5 @@
 #include "platform/excel/Sheets.h"
+#include "platform/excel/CollectionItem.h"
 
 #include "platform/com/Error.h"
 #include "platform/excel/ObjectError.h"
@@ -50,12 +51,7 @@ const com::MemberTable& Sheets::Members() const {
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
     t.Get("Count", &T::Count)
-        .Get("Item",
-             [](T& s, com::Args args) {
-               const com::Variant& index = com::Arg(args, 0, "Index");
-               if (index.IsString()) return com::Variant(s.Item(*index.IfString()));
-               return com::Variant(s.Item(index.ToLong()));
-             })
+        .Get("Item", &ItemByIndexOrName<T>)
         .Method("Add", [](T& s, com::Args args) {
           // Add(Before, After, Count, Type): only appending is offered.
           return com::Variant(s.Add(com::OptArg(args, 4, "").ToString()));

@@ -1,4 +1,5 @@
 #include "platform/excel/VBComponents.h"
+#include "platform/excel/CollectionItem.h"
 
 #include "platform/com/Error.h"
 #include "platform/excel/TextCompare.h"
@@ -67,12 +68,7 @@ const com::MemberTable& VBComponents::Members() const {
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
     t.Get("Count", &T::Count)
-        .Get("Item",
-             [](T& c, com::Args args) {
-               const com::Variant& index = com::Arg(args, 0, "Index");
-               if (index.IsString()) return com::Variant(c.Item(*index.IfString()));
-               return com::Variant(c.Item(index.ToLong()));
-             })
+        .Get("Item", &ItemByIndexOrName<T>)
         .Method("Add",
                 [](T& c, com::Args args) { return com::Variant(c.Add(com::Arg(args, 0, "ComponentType").ToLong())); })
         .Method("Remove", [](T& c, com::Args args) {

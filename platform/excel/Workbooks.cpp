@@ -1,4 +1,5 @@
 #include "platform/excel/Workbooks.h"
+#include "platform/excel/CollectionItem.h"
 
 #include "platform/com/Error.h"
 #include "platform/excel/Application.h"
@@ -69,11 +70,7 @@ const com::MemberTable& Workbooks::Members() const {
              [](T& w, com::Args args) { return com::Variant(w.Open(com::Arg(args, 0, "Filename").ToString())); })
         .Method("Add", &T::Add)
         .Get("Count", &T::Count)
-        .Get("Item", [](T& w, com::Args args) {
-          const com::Variant& index = com::Arg(args, 0, "Index");
-          if (index.IsString()) return com::Variant(w.Item(*index.IfString()));
-          return com::Variant(w.Item(index.ToLong()));
-        });
+        .Get("Item", &ItemByIndexOrName<T>);
     return t;
   }();
   return table;
