@@ -64,22 +64,24 @@ std::string MaskSecret(std::string_view name, std::string_view value) {
 }
 
 int RunHost(int argc, char** argv) {
-  CLI::App app{"pricesheet: keep the sales and purchase price lists of an ERP database in a\n"
-               "spreadsheet. Download lists into a worksheet, edit them, upload them back with\n"
-               "every row checked, and fill cells from pick lists.",
-               "pricesheet"};
+  CLI::App app{
+      "pricesheet: keep the sales and purchase price lists of an ERP database in a\n"
+      "spreadsheet. Download lists into a worksheet, edit them, upload them back with\n"
+      "every row checked, and fill cells from pick lists.",
+      "pricesheet"};
   app.footer(kFooter);
   app.set_version_flag("--version", std::string("pricesheet ") + PRICESHEET_VERSION);
   app.require_subcommand(1);
   HostContext context;
-  app.add_option("--home", context.home, "Settings home for this run (overrides PRICESHEET_HOME)")
-      ->type_name("DIR");
-  app.add_flag("--no-input", context.noInput, "Never ask at the terminal: a question without a given answer is an error");
+  app.add_option("--home", context.home, "Settings home for this run (overrides PRICESHEET_HOME)")->type_name("DIR");
+  app.add_flag("--no-input", context.noInput,
+               "Never ask at the terminal: a question without a given answer is an error");
   app.add_option("--answer", context.answers,
                  "An answer given in advance, as KIND TARGET = ANSWER, e.g. 'message Confirm* = OK', "
                  "'dialog frmUploadConfirmation = click OK', 'pick * = 1'. Repeatable; used in order")
       ->type_name("TEXT");
-  app.add_option("--script", context.scripts, "A file of answers, one KIND TARGET = ANSWER a line, # for comments (used after the --answer ones)")
+  app.add_option("--script", context.scripts,
+                 "A file of answers, one KIND TARGET = ANSWER a line, # for comments (used after the --answer ones)")
       ->type_name("FILE")
       ->check(CLI::ExistingFile);
   for (const CommandAdder& add : Commands()) add(app, context);

@@ -55,9 +55,8 @@ std::optional<std::vector<com::Variant>> CodeLookup::Find(const std::shared_ptr<
 }
 
 std::string CodeLookup::AccountName(const std::shared_ptr<contracts::ErpConnection>& connection,
-                                    const std::string& table, const std::string& keyColumn,
-                                    const std::string& account, const std::string& what, int32_t notFound,
-                                    const std::string& kind) {
+                                    const std::string& table, const std::string& keyColumn, const std::string& account,
+                                    const std::string& what, int32_t notFound, const std::string& kind) {
   auto row = Find(connection, table, keyColumn, {keyColumn, "name"}, account, what);
   if (!row) throw com::Error(notFound, what, kind + " account " + account + " not found");
   return (*row)[1].IsNull() ? std::string() : TrimRight((*row)[1].ToString());

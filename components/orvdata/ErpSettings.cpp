@@ -57,16 +57,15 @@ bool ErpSettings::Take(const std::string& setting, const std::string& value) {
 }
 
 const com::MemberTable& ErpSettings::Members() const {
-  static const auto table =
-      com::DispatchTable<ErpSettings>()
-          .Get("StockValueDecimals", &ErpSettings::StockValueDecimals)
-          .Get("StockCostKind", &ErpSettings::StockCostKind)
-          .Get("SopProductCheck", &ErpSettings::SopProductCheck)
-          .Get("PopProductCheck", &ErpSettings::PopProductCheck)
-          .Get("CurrencyCheckText1", &ErpSettings::CurrencyCheckText1)
-          .Get("CurrencyCheckText2", &ErpSettings::CurrencyCheckText2)
-          .Get("CurrencyCheckText3", &ErpSettings::CurrencyCheckText3)
-          .Get("CurrencyCheckText4", &ErpSettings::CurrencyCheckText4);
+  static const auto table = com::DispatchTable<ErpSettings>()
+                                .Get("StockValueDecimals", &ErpSettings::StockValueDecimals)
+                                .Get("StockCostKind", &ErpSettings::StockCostKind)
+                                .Get("SopProductCheck", &ErpSettings::SopProductCheck)
+                                .Get("PopProductCheck", &ErpSettings::PopProductCheck)
+                                .Get("CurrencyCheckText1", &ErpSettings::CurrencyCheckText1)
+                                .Get("CurrencyCheckText2", &ErpSettings::CurrencyCheckText2)
+                                .Get("CurrencyCheckText3", &ErpSettings::CurrencyCheckText3)
+                                .Get("CurrencyCheckText4", &ErpSettings::CurrencyCheckText4);
   return table;
 }
 

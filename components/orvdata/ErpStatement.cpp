@@ -14,7 +14,8 @@ void ErpStatement::CommandText(std::string text) {
 }
 
 void ErpStatement::Add(ParameterDefinition definition) {
-  if (m_command) m_command->AppendParameter(m_command->CreateParameter(definition.name, definition.type, definition.size));
+  if (m_command)
+    m_command->AppendParameter(m_command->CreateParameter(definition.name, definition.type, definition.size));
   m_aParameters.push_back(std::move(definition));
 }
 

@@ -12,12 +12,11 @@ void UnitChecker::Check() {
 }
 
 const com::MemberTable& UnitChecker::Members() const {
-  static const auto table =
-      com::DispatchTable<UnitChecker>()
-          .Set("SageConnection", &UnitChecker::SageConnection)
-          .Let("UnitCode", &UnitChecker::UnitCode)
-          .Get("UnitCode", &UnitChecker::UnitCode)
-          .Method("Check", &UnitChecker::Check);
+  static const auto table = com::DispatchTable<UnitChecker>()
+                                .Set("SageConnection", &UnitChecker::SageConnection)
+                                .Let("UnitCode", &UnitChecker::UnitCode)
+                                .Get("UnitCode", &UnitChecker::UnitCode)
+                                .Method("Check", &UnitChecker::Check);
   return table;
 }
 

@@ -15,15 +15,8 @@ void AddCellsCommand(CLI::App& app, HostContext& context);
 const std::vector<CommandAdder>& Commands() {
   // In the order a person meets them: set up, look, change, then the tools.
   static const std::vector<CommandAdder> commands = {
-      AddSetupCommand,
-      AddErpCommand,
-      AddInspectCommand,
-      AddCellsCommand,
-      AddCheckCommand,
-      AddAdminCommand,
-      AddClearCommand,
-      AddSettingsCommand,
-      AddRegisterCommand,
+      AddSetupCommand, AddErpCommand,   AddInspectCommand,  AddCellsCommand,    AddCheckCommand,
+      AddAdminCommand, AddClearCommand, AddSettingsCommand, AddRegisterCommand,
   };
   return commands;
 }

@@ -11,8 +11,9 @@ namespace host {
 
 void AddRegisterCommand(CLI::App& app, HostContext& context) {
   auto* cmd = app.add_subcommand("register", "Register the classes of shared libraries in the settings store");
-  cmd->footer("Each library names its classes (ProgIDs) and their factories itself; afterwards any\n"
-              "client can create them by ProgID.\n\nExample:\n  pricesheet register build/lib/OrvPriceListEx.so");
+  cmd->footer(
+      "Each library names its classes (ProgIDs) and their factories itself; afterwards any\n"
+      "client can create them by ProgID.\n\nExample:\n  pricesheet register build/lib/OrvPriceListEx.so");
   auto libraries = std::make_shared<std::vector<std::string>>();
   cmd->add_option("LIBRARY", *libraries, "Shared library files")->required()->check(CLI::ExistingFile);
   cmd->callback([&context, libraries]() {

@@ -15,7 +15,8 @@ void PrintKey(const registry::Store& store, const std::string& key) {
   std::printf("[%s]\n", key.c_str());
   for (const registry::RegValue& v : store.Values(key)) {
     const std::string name = v.name.empty() ? "@" : v.name;
-    const std::string shown = v.type == registry::ValueType::Number ? std::to_string(v.number) : MaskSecret(v.name, v.text);
+    const std::string shown =
+        v.type == registry::ValueType::Number ? std::to_string(v.number) : MaskSecret(v.name, v.text);
     std::printf("  %s = %s\n", name.c_str(), shown.c_str());
   }
 }
@@ -30,9 +31,10 @@ void ListUnder(const registry::Store& store, const std::string& key) {
 void AddSettingsCommand(CLI::App& app, HostContext& context) {
   auto* cmd = app.add_subcommand("settings", "Show or change the settings store");
   cmd->require_subcommand(1);
-  cmd->footer("Keys are written with backslashes, as in\n"
-              "  pricesheet settings get 'HKEY_CURRENT_USER\\Control Panel\\International' sShortDate\n"
-              "Passwords are never shown.");
+  cmd->footer(
+      "Keys are written with backslashes, as in\n"
+      "  pricesheet settings get 'HKEY_CURRENT_USER\\Control Panel\\International' sShortDate\n"
+      "Passwords are never shown.");
 
   auto key = std::make_shared<std::string>();
   auto name = std::make_shared<std::string>();

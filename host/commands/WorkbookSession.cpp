@@ -63,8 +63,7 @@ std::string ErpConnectionString(const std::string& database) {
 
 ErpSettingsSnapshot::ErpSettingsSnapshot(std::string company)
     : m_company(std::move(company)),
-      m_current(registry::Store::Current().GetText(contracts::kErpInstallationKey,
-                                                   contracts::kErpCurrentCompanyValue)),
+      m_current(registry::Store::Current().GetText(contracts::kErpInstallationKey, contracts::kErpCurrentCompanyValue)),
       m_entry(orvdata::Installation::FindCompany(m_company)) {}
 
 void ErpSettingsSnapshot::Restore() const {
@@ -143,9 +142,7 @@ ErpOverride::ErpOverride(const std::string& connection, const SettingsWrite& wri
   }
 }
 
-ErpOverride::~ErpOverride() {
-  PutBack(*m_before);
-}
+ErpOverride::~ErpOverride() { PutBack(*m_before); }
 
 WorkbookSession::WorkbookSession(const HostContext& context, const WorkbookOptions& options,
                                  const std::vector<std::string>& firstAnswers) {

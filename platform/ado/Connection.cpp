@@ -125,27 +125,26 @@ void Connection::RollbackTrans() {
 int64_t Connection::StatementsCompiled() const { return m_provider ? m_provider->StatementsCompiled() : 0; }
 
 const com::MemberTable& Connection::Members() const {
-  static const auto table =
-      com::DispatchTable<Connection>()
-          .Method("Open",
-                  [](Connection& c, com::Args a) {
-                    c.Open(com::Arg(a, 0, "ConnectionString").ToString());
-                    return com::Variant();
-                  })
-          .Method("Close", &Connection::Close)
-          .Get("State", &Connection::State)
-          .Get("ConnectionString", &Connection::ConnectionString)
-          .Get("Provider", &Connection::Provider)
-          .Method("Execute",
-                  [](Connection& c, com::Args a) {
-                    int64_t affected = 0;
-                    auto rs = c.Execute(com::Arg(a, 0, "CommandText").ToString(), &affected);
-                    if (a.size() > 1) a[1] = com::Variant(affected);
-                    return com::Variant(rs);
-                  })
-          .Method("BeginTrans", &Connection::BeginTrans)
-          .Method("CommitTrans", &Connection::CommitTrans)
-          .Method("RollbackTrans", &Connection::RollbackTrans);
+  static const auto table = com::DispatchTable<Connection>()
+                                .Method("Open",
+                                        [](Connection& c, com::Args a) {
+                                          c.Open(com::Arg(a, 0, "ConnectionString").ToString());
+                                          return com::Variant();
+                                        })
+                                .Method("Close", &Connection::Close)
+                                .Get("State", &Connection::State)
+                                .Get("ConnectionString", &Connection::ConnectionString)
+                                .Get("Provider", &Connection::Provider)
+                                .Method("Execute",
+                                        [](Connection& c, com::Args a) {
+                                          int64_t affected = 0;
+                                          auto rs = c.Execute(com::Arg(a, 0, "CommandText").ToString(), &affected);
+                                          if (a.size() > 1) a[1] = com::Variant(affected);
+                                          return com::Variant(rs);
+                                        })
+                                .Method("BeginTrans", &Connection::BeginTrans)
+                                .Method("CommitTrans", &Connection::CommitTrans)
+                                .Method("RollbackTrans", &Connection::RollbackTrans);
   return table;
 }
 

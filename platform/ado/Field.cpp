@@ -17,9 +17,7 @@ const com::Variant& Field::Value() const {
 }
 
 const com::MemberTable& Field::Members() const {
-  static const auto table = com::DispatchTable<Field>()
-                                .Get("Value", &Field::Value)
-                                .Get("Name", &Field::Name);
+  static const auto table = com::DispatchTable<Field>().Get("Value", &Field::Value).Get("Name", &Field::Name);
   return table;
 }
 

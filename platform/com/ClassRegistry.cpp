@@ -105,7 +105,9 @@ ObjectRef CreateObject(std::string_view progId) {
   }
   ObjectRef object;
   factory(&object);
-  if (!object) CantCreate(progId, "the factory " + registration->factory + " of " + registration->library.string() + " made no object");
+  if (!object)
+    CantCreate(progId,
+               "the factory " + registration->factory + " of " + registration->library.string() + " made no object");
   return object;
 }
 

@@ -36,8 +36,7 @@ class ClassRegistry {
   // The settings key of a ProgID's registration.
   static std::string KeyOf(std::string_view progId);
 
-  static void Register(std::string_view progId, const std::filesystem::path& library,
-                       std::string_view factorySymbol);
+  static void Register(std::string_view progId, const std::filesystem::path& library, std::string_view factorySymbol);
   static void Unregister(std::string_view progId);
   static std::optional<ClassRegistration> Find(std::string_view progId);
 

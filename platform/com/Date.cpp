@@ -110,13 +110,12 @@ bool SplitDateTime(std::string_view text, std::string_view& date, int& h, int& m
 
 Date Date::FromYmd(int year, int month, int day) {
   if (!ValidYmd(year, month, day)) {
-    throw Error(vbErr::InvalidCall, "Date", "Invalid procedure call or argument: no such date " +
-                                                std::to_string(year) + "-" + std::to_string(month) +
-                                                "-" + std::to_string(day));
+    throw Error(vbErr::InvalidCall, "Date",
+                "Invalid procedure call or argument: no such date " + std::to_string(year) + "-" +
+                    std::to_string(month) + "-" + std::to_string(day));
   }
-  return Date(static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month),
-                                                static_cast<unsigned>(day)) -
-                                  kOleEpoch));
+  return Date(
+      static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kOleEpoch));
 }
 
 Date Date::FromYmdHms(int year, int month, int day, int hour, int minute, int second) {

@@ -11,10 +11,22 @@ namespace {
 const MemberTable::Handler* Pick(const MemberTable::Member& m, CallKind kind) {
   const MemberTable::Handler* order[2] = {nullptr, nullptr};
   switch (kind) {
-    case CallKind::Method: order[0] = &m.method; order[1] = &m.get; break;
-    case CallKind::PropertyGet: order[0] = &m.get; order[1] = &m.method; break;
-    case CallKind::PropertyLet: order[0] = &m.let; order[1] = &m.set; break;
-    case CallKind::PropertySet: order[0] = &m.set; order[1] = &m.let; break;
+    case CallKind::Method:
+      order[0] = &m.method;
+      order[1] = &m.get;
+      break;
+    case CallKind::PropertyGet:
+      order[0] = &m.get;
+      order[1] = &m.method;
+      break;
+    case CallKind::PropertyLet:
+      order[0] = &m.let;
+      order[1] = &m.set;
+      break;
+    case CallKind::PropertySet:
+      order[0] = &m.set;
+      order[1] = &m.let;
+      break;
   }
   for (const auto* h : order) {
     if (*h) return h;

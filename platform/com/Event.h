@@ -74,8 +74,7 @@ class Event {
     Handler fn;
     bool alive;
   };
-  std::shared_ptr<std::vector<std::shared_ptr<Slot>>> m_slots =
-      std::make_shared<std::vector<std::shared_ptr<Slot>>>();
+  std::shared_ptr<std::vector<std::shared_ptr<Slot>>> m_slots = std::make_shared<std::vector<std::shared_ptr<Slot>>>();
 };
 
 }  // namespace com

@@ -1,7 +1,7 @@
 #include "platform/com/Variant.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -18,8 +18,7 @@ namespace {
   if (value.IsString()) {
     shown = " (\"" + *value.IfString() + "\")";
   }
-  throw Error(vbErr::TypeMismatch, "", "Type mismatch: " + value.TypeName() + shown + " is not " +
-                                           std::string(target));
+  throw Error(vbErr::TypeMismatch, "", "Type mismatch: " + value.TypeName() + shown + " is not " + std::string(target));
 }
 
 [[noreturn]] void InvalidUseOfNull() { throw Error(vbErr::InvalidUseOfNull, "", "Invalid use of Null"); }
@@ -61,8 +60,8 @@ std::string FormatNumber(double value) {
     if (static_cast<int>(digits.size()) <= exponent + 1) {
       out = digits + std::string(static_cast<size_t>(exponent + 1) - digits.size(), '0');
     } else {
-      out = digits.substr(0, static_cast<size_t>(exponent + 1)) + "." +
-            digits.substr(static_cast<size_t>(exponent + 1));
+      out =
+          digits.substr(0, static_cast<size_t>(exponent + 1)) + "." + digits.substr(static_cast<size_t>(exponent + 1));
     }
   } else {
     out = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
@@ -270,7 +269,8 @@ std::weak_ordering CompareValues(const Variant& a, const Variant& b) {
   if (NumericKind(ta) && tb == VarType::String) return std::weak_ordering::less;
   if (ta == VarType::String && NumericKind(tb)) return std::weak_ordering::greater;
   // Objects, errors and arrays: ordered by type, equal within a type only when identical.
-  if (ta != tb) return static_cast<int>(ta) < static_cast<int>(tb) ? std::weak_ordering::less : std::weak_ordering::greater;
+  if (ta != tb)
+    return static_cast<int>(ta) < static_cast<int>(tb) ? std::weak_ordering::less : std::weak_ordering::greater;
   return a == b ? std::weak_ordering::equivalent : std::weak_ordering::less;
 }
 
@@ -292,9 +292,9 @@ size_t SafeArray::Offset(int32_t i, int32_t j) const {
   const int64_t c = static_cast<int64_t>(j) - m_lLower2;
   if (r < 0 || r >= m_lCount1 || c < 0 || c >= m_lCount2) {
     throw Error(vbErr::SubscriptOutOfRange, "",
-                "Subscript out of range: (" + std::to_string(i) + ", " + std::to_string(j) +
-                    ") is outside (" + std::to_string(m_lLower1) + " To " + std::to_string(UBound(1)) +
-                    ", " + std::to_string(m_lLower2) + " To " + std::to_string(UBound(2)) + ")");
+                "Subscript out of range: (" + std::to_string(i) + ", " + std::to_string(j) + ") is outside (" +
+                    std::to_string(m_lLower1) + " To " + std::to_string(UBound(1)) + ", " + std::to_string(m_lLower2) +
+                    " To " + std::to_string(UBound(2)) + ")");
   }
   return static_cast<size_t>(r) * static_cast<size_t>(m_lCount2) + static_cast<size_t>(c);
 }

@@ -55,8 +55,7 @@ class Variant {
   Variant(ErrorValue value) : m_storage(value) {}
   Variant(ObjectRef value) : m_storage(std::move(value)) {}
   template <class T>
-    requires std::is_base_of_v<Dispatch, T>
-  Variant(std::shared_ptr<T> value) : m_storage(ObjectRef(std::move(value))) {}
+  requires std::is_base_of_v<Dispatch, T> Variant(std::shared_ptr<T> value) : m_storage(ObjectRef(std::move(value))) {}
   Variant(SafeArray value);
   Variant(std::shared_ptr<SafeArray> value);
 
@@ -114,8 +113,8 @@ class Variant {
   struct NullTag {
     bool operator==(const NullTag&) const = default;
   };
-  using Storage = std::variant<std::monostate, NullTag, bool, int32_t, double, Date, std::string,
-                               ObjectRef, ErrorValue, std::shared_ptr<SafeArray>>;
+  using Storage = std::variant<std::monostate, NullTag, bool, int32_t, double, Date, std::string, ObjectRef, ErrorValue,
+                               std::shared_ptr<SafeArray>>;
   Storage m_storage;
 };
 

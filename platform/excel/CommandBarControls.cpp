@@ -71,14 +71,12 @@ const com::MemberTable& CommandBarControls::Members() const {
   using T = CommandBarControls;
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
-    t.Get("Count", &T::Count)
-        .Get("Item", &ItemByIndexOrName<T>)
-        .Method("Add", [](T& c, com::Args args) {
-          // Add(Type, Id, Parameter, Before, Temporary)
-          const com::Variant before = com::OptArg(args, 3, 0);
-          return com::Variant(c.Add(com::OptArg(args, 0, msoControlButton).ToLong(),
-                                    before.IsEmpty() ? 0 : before.ToLong(), com::OptArg(args, 4, false).ToBool()));
-        });
+    t.Get("Count", &T::Count).Get("Item", &ItemByIndexOrName<T>).Method("Add", [](T& c, com::Args args) {
+      // Add(Type, Id, Parameter, Before, Temporary)
+      const com::Variant before = com::OptArg(args, 3, 0);
+      return com::Variant(c.Add(com::OptArg(args, 0, msoControlButton).ToLong(), before.IsEmpty() ? 0 : before.ToLong(),
+                                com::OptArg(args, 4, false).ToBool()));
+    });
     return t;
   }();
   return table;

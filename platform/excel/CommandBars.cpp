@@ -233,14 +233,11 @@ const com::MemberTable& CommandBars::Members() const {
   using T = CommandBars;
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
-    t.Get("Count", &T::Count)
-        .Get("Item", &ItemByIndexOrName<T>)
-        .Method("Add", [](T& b, com::Args args) {
-          const com::Variant menuBar = com::OptArg(args, 2, false);
-          return com::Variant(b.Add(com::OptArg(args, 0, "").ToString(), com::OptArg(args, 1, msoBarFloating).ToLong(),
-                                    menuBar.IsEmpty() ? false : menuBar.ToBool(),
-                                    com::OptArg(args, 3, false).ToBool()));
-        });
+    t.Get("Count", &T::Count).Get("Item", &ItemByIndexOrName<T>).Method("Add", [](T& b, com::Args args) {
+      const com::Variant menuBar = com::OptArg(args, 2, false);
+      return com::Variant(b.Add(com::OptArg(args, 0, "").ToString(), com::OptArg(args, 1, msoBarFloating).ToLong(),
+                                menuBar.IsEmpty() ? false : menuBar.ToBool(), com::OptArg(args, 3, false).ToBool()));
+    });
     return t;
   }();
   return table;

@@ -64,13 +64,11 @@ const com::MemberTable& DocumentProperties::Members() const {
   using T = DocumentProperties;
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
-    t.Get("Count", &T::Count)
-        .Get("Item", &ItemByIndexOrName<T>)
-        .Method("Add", [](T& d, com::Args args) {
-          return com::Variant(d.Add(com::Arg(args, 0, "Name").ToString(), com::Arg(args, 1, "LinkToContent").ToBool(),
-                                    com::OptArg(args, 2, msoPropertyTypeString).ToLong(),
-                                    com::OptArg(args, 3, com::Variant()), com::OptArg(args, 4, "").ToString()));
-        });
+    t.Get("Count", &T::Count).Get("Item", &ItemByIndexOrName<T>).Method("Add", [](T& d, com::Args args) {
+      return com::Variant(d.Add(com::Arg(args, 0, "Name").ToString(), com::Arg(args, 1, "LinkToContent").ToBool(),
+                                com::OptArg(args, 2, msoPropertyTypeString).ToLong(),
+                                com::OptArg(args, 3, com::Variant()), com::OptArg(args, 4, "").ToString()));
+    });
     return t;
   }();
   return table;

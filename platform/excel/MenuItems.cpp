@@ -48,16 +48,14 @@ const com::MemberTable& MenuItems::Members() const {
   using T = MenuItems;
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
-    t.Get("Count", &T::Count)
-        .Get("Item", &ItemByIndexOrName<T>)
-        .Method("Add", [](T& m, com::Args args) {
-          // Add(Caption, OnAction, ShortcutKey, Before, Restore)
-          const std::string caption = com::Arg(args, 0, "Caption").ToString();
-          const std::string onAction = com::OptArg(args, 1, "").ToString();
-          const com::Variant before = com::OptArg(args, 3, com::Variant());
-          if (before.IsString() || before.IsEmpty()) return com::Variant(m.Add(caption, onAction, before.ToString()));
-          return com::Variant(m.Add(caption, onAction, before.ToLong()));
-        });
+    t.Get("Count", &T::Count).Get("Item", &ItemByIndexOrName<T>).Method("Add", [](T& m, com::Args args) {
+      // Add(Caption, OnAction, ShortcutKey, Before, Restore)
+      const std::string caption = com::Arg(args, 0, "Caption").ToString();
+      const std::string onAction = com::OptArg(args, 1, "").ToString();
+      const com::Variant before = com::OptArg(args, 3, com::Variant());
+      if (before.IsString() || before.IsEmpty()) return com::Variant(m.Add(caption, onAction, before.ToString()));
+      return com::Variant(m.Add(caption, onAction, before.ToLong()));
+    });
     return t;
   }();
   return table;

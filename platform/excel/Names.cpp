@@ -147,17 +147,15 @@ const com::MemberTable& Names::Members() const {
   using T = Names;
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
-    t.Get("Count", &T::Count)
-        .Get("Item", &ItemByIndexOrName<T>)
-        .Method("Add", [](T& n, com::Args args) {
-          const std::string name = com::Arg(args, 0, "Name").ToString();
-          const com::Variant& refersTo = com::Arg(args, 1, "RefersTo");
-          const bool visible = com::OptArg(args, 2, true).ToBool();
-          if (auto range = refersTo.IsObject() ? refersTo.As<Range>() : nullptr) {
-            return com::Variant(n.Add(name, *range, visible));
-          }
-          return com::Variant(n.Add(name, refersTo.ToString(), visible));
-        });
+    t.Get("Count", &T::Count).Get("Item", &ItemByIndexOrName<T>).Method("Add", [](T& n, com::Args args) {
+      const std::string name = com::Arg(args, 0, "Name").ToString();
+      const com::Variant& refersTo = com::Arg(args, 1, "RefersTo");
+      const bool visible = com::OptArg(args, 2, true).ToBool();
+      if (auto range = refersTo.IsObject() ? refersTo.As<Range>() : nullptr) {
+        return com::Variant(n.Add(name, *range, visible));
+      }
+      return com::Variant(n.Add(name, refersTo.ToString(), visible));
+    });
     return t;
   }();
   return table;

@@ -50,12 +50,10 @@ const com::MemberTable& Sheets::Members() const {
   using T = Sheets;
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
-    t.Get("Count", &T::Count)
-        .Get("Item", &ItemByIndexOrName<T>)
-        .Method("Add", [](T& s, com::Args args) {
-          // Add(Before, After, Count, Type): only appending is offered.
-          return com::Variant(s.Add(com::OptArg(args, 4, "").ToString()));
-        });
+    t.Get("Count", &T::Count).Get("Item", &ItemByIndexOrName<T>).Method("Add", [](T& s, com::Args args) {
+      // Add(Before, After, Count, Type): only appending is offered.
+      return com::Variant(s.Add(com::OptArg(args, 4, "").ToString()));
+    });
     return t;
   }();
   return table;

@@ -14,9 +14,8 @@ constexpr std::string_view kOldHeader = "REGEDIT4";
 
 [[noreturn]] void Damaged(std::string_view origin, size_t line, std::string_view reason) {
   throw com::Error(com::vbErr::PathFileAccess, "Settings",
-                   "The settings file " + std::string(origin) + " is damaged at line " +
-                       std::to_string(line) + ": " + std::string(reason) +
-                       ". Correct or remove that line; the file was left as it is.");
+                   "The settings file " + std::string(origin) + " is damaged at line " + std::to_string(line) + ": " +
+                       std::string(reason) + ". Correct or remove that line; the file was left as it is.");
 }
 
 std::string_view TrimRight(std::string_view s) {
@@ -151,7 +150,8 @@ RegDocument RegDocument::Parse(std::string_view text, std::string_view origin) {
       if (hex.empty() || hex.size() > 8) Damaged(origin, reportLine, "a dword needs one to eight hexadecimal digits");
       uint32_t number = 0;
       for (char c : hex) {
-        if (!std::isxdigit(static_cast<unsigned char>(c))) Damaged(origin, reportLine, "a dword needs hexadecimal digits");
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+          Damaged(origin, reportLine, "a dword needs hexadecimal digits");
         const int lc = std::tolower(static_cast<unsigned char>(c));
         number = number * 16 + static_cast<uint32_t>(std::isdigit(lc) ? lc - '0' : lc - 'a' + 10);
       }
@@ -251,7 +251,8 @@ std::vector<std::string> RegDocument::SubKeys(std::string_view path) const {
   const std::string prefix = std::string(path) + "\\";
   std::vector<std::string> names;
   for (const RegKey& key : m_aKeys) {
-    if (key.path.size() <= prefix.size() || !SameName(std::string_view(key.path).substr(0, prefix.size()), prefix)) continue;
+    if (key.path.size() <= prefix.size() || !SameName(std::string_view(key.path).substr(0, prefix.size()), prefix))
+      continue;
     const std::string rest = key.path.substr(prefix.size());
     const std::string name = rest.substr(0, rest.find('\\'));
     bool seen = false;

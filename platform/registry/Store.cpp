@@ -24,8 +24,7 @@ std::optional<std::filesystem::path>& HomeOverride() {
 
 [[noreturn]] void FileError(const std::filesystem::path& file, std::string_view what, int err) {
   throw com::Error(com::vbErr::PathFileAccess, "Settings",
-                   "Cannot " + std::string(what) + " the settings file " + file.string() + ": " +
-                       std::strerror(err));
+                   "Cannot " + std::string(what) + " the settings file " + file.string() + ": " + std::strerror(err));
 }
 
 std::string ReadAll(const std::filesystem::path& file) {
@@ -177,11 +176,13 @@ void Store::Update(const std::function<void(RegDocument&)>& change) {
 
 void Store::SetText(std::string_view key, std::string_view name, std::string_view value) {
   if (value.find_first_of("\r\n") != std::string_view::npos) {
-    throw com::Error(com::vbErr::InvalidCall, "Settings",
-                     "Invalid procedure call or argument: the setting " + std::string(name) +
-                         " cannot hold a line break");
+    throw com::Error(
+        com::vbErr::InvalidCall, "Settings",
+        "Invalid procedure call or argument: the setting " + std::string(name) + " cannot hold a line break");
   }
-  Update([&](RegDocument& doc) { doc.SetValue(key, RegValue{std::string(name), ValueType::Text, std::string(value), 0}); });
+  Update([&](RegDocument& doc) {
+    doc.SetValue(key, RegValue{std::string(name), ValueType::Text, std::string(value), 0});
+  });
 }
 
 void Store::SetNumber(std::string_view key, std::string_view name, uint32_t value) {

@@ -6,8 +6,6 @@
 
 namespace {
 
-
-
 TEST(HostTest, HelpTeachesAndExitsZero) {
   const auto help = testsupport::Run({PRICESHEET_EXE, "--help"});
   EXPECT_EQ(help.status, 0);
@@ -32,8 +30,12 @@ TEST(HostTest, SettingsCommandsUseTheGivenHomeAndNeverShowPasswords) {
   testsupport::TempDir home;
   const std::string key = "HKEY_CURRENT_USER\\Software\\Velmor\\OrvData";
   EXPECT_EQ(testsupport::Run({PRICESHEET_EXE, "--home", home.Path(), "settings", "set", key, "Connection",
-                 "Provider=PostgreSQL;Host=db;Password=hunter2;Database=erp"}).status, 0);
-  EXPECT_EQ(testsupport::Run({PRICESHEET_EXE, "--home", home.Path(), "settings", "set", "--number", key, "Kind", "3"}).status, 0);
+                              "Provider=PostgreSQL;Host=db;Password=hunter2;Database=erp"})
+                .status,
+            0);
+  EXPECT_EQ(
+      testsupport::Run({PRICESHEET_EXE, "--home", home.Path(), "settings", "set", "--number", key, "Kind", "3"}).status,
+      0);
   const auto got = testsupport::Run({PRICESHEET_EXE, "--home", home.Path(), "settings", "get", key, "Connection"});
   EXPECT_EQ(got.status, 0);
   EXPECT_EQ(got.output, "Provider=PostgreSQL;Host=db;Password=********;Database=erp\n");

@@ -84,7 +84,8 @@ TEST_F(ErpOverrideTest, APersonsCommandLineCompanyIsNeitherUsedNorRemoved) {
     const auto current = Installation::CurrentCompany();
     EXPECT_EQ(current.name, override.Company());
     EXPECT_EQ(current.connectionString, host::ErpConnectionString(given));
-    EXPECT_EQ(Installation::FindCompany("command-line")->connectionString, host::ErpConnectionString("/data/command-line.db"));
+    EXPECT_EQ(Installation::FindCompany("command-line")->connectionString,
+              host::ErpConnectionString("/data/command-line.db"));
   }
   EXPECT_EQ(State(), before);
 }

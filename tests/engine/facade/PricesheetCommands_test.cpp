@@ -141,8 +141,8 @@ TEST_F(PricesheetCommandsTest, AFailedDemoSetupPutsTheErpSettingsBack) {
     EXPECT_FALSE(std::filesystem::exists(folder / "erp.db"));
 
     registry::Store::SetHome(home);
-    const auto current = registry::Store::Current().GetText(contracts::kErpInstallationKey,
-                                                            contracts::kErpCurrentCompanyValue);
+    const auto current =
+        registry::Store::Current().GetText(contracts::kErpInstallationKey, contracts::kErpCurrentCompanyValue);
     EXPECT_EQ(current, c.before ? std::optional<std::string>(c.before) : std::nullopt);
     const auto entry = orvdata::Installation::FindCompany("Demo");
     if (c.before && std::string(c.before) == "Demo") {

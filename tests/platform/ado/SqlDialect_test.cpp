@@ -35,7 +35,8 @@ TEST(SqlDialect, TranslatesTextJoinsPlaceholdersAndBracketsOnly) {
       {"select 'it''s' + x from t", "select 'it''s' || x from t", "select 'it''s' || x from t", 0},
       {"select [order] from [my table]", "select \"order\" from \"my table\"", "select \"order\" from \"my table\"", 0},
       // "]]" inside a bracketed name is one "]"; a '"' in it is doubled in the quoted form.
-      {"select [a]]b] from t where c = ?", "select \"a]b\" from t where c = ?", "select \"a]b\" from t where c = $1", 1},
+      {"select [a]]b] from t where c = ?", "select \"a]b\" from t where c = ?", "select \"a]b\" from t where c = $1",
+       1},
       {"select [say \"hi\"?] from t", "select \"say \"\"hi\"\"?\" from t", "select \"say \"\"hi\"\"?\" from t", 0},
       // Quotes, comment marks and placeholders inside comments and literals change nothing.
       {"select a /* it's ? + 'x' */ + 1 from t where b = '--?' and c = ?",

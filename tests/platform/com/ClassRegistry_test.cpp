@@ -42,11 +42,13 @@ TEST_F(ClassRegistryTest, UnknownProgIdIsTheCantCreateError) {
 
 TEST_F(ClassRegistryTest, MissingFactoryAndMissingLibraryNameFileAndSymbol) {
   com::ClassRegistry::RegisterServer(TEST_SERVER_PATH);
-  EXPECT_COM_ERROR_HAS(com::CreateObject("ComTest.Missing"), com::vbErr::CantCreateObject, "has no factory ComTest_Missing_Create");
+  EXPECT_COM_ERROR_HAS(com::CreateObject("ComTest.Missing"), com::vbErr::CantCreateObject,
+                       "has no factory ComTest_Missing_Create");
 
   com::ClassRegistry::Register("ComTest.Gone", home.Path() / "gone.so", "Gone_Create");
   EXPECT_COM_ERROR_HAS(com::CreateObject("ComTest.Gone"), com::vbErr::CantCreateObject, "gone.so");
-  EXPECT_COM_ERROR_HAS(com::ClassRegistry::RegisterServer(home.Path() / "gone.so"), com::vbErr::CantCreateObject, "gone.so");
+  EXPECT_COM_ERROR_HAS(com::ClassRegistry::RegisterServer(home.Path() / "gone.so"), com::vbErr::CantCreateObject,
+                       "gone.so");
 }
 
 TEST_F(ClassRegistryTest, OverrideStandsInFrontOfTheRegistrationWhileItLives) {

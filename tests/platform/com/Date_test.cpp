@@ -48,7 +48,8 @@ TEST_F(DateTest, ShortDateFormIsASetting) {
   EXPECT_EQ(com::Date::FromShortDate("03/07/14"), d) << "two-digit years";
   com::Date::SetShortDateFormat("d.m.yyyy");
   EXPECT_EQ(d.Text(), "7.3.2014");
-  EXPECT_COM_ERROR_HAS(com::Date::SetShortDateFormat("yyyy"), com::vbErr::InvalidCall, "needs a day, a month and a year");
+  EXPECT_COM_ERROR_HAS(com::Date::SetShortDateFormat("yyyy"), com::vbErr::InvalidCall,
+                       "needs a day, a month and a year");
 }
 
 TEST_F(DateTest, DefaultTextForm) {

@@ -25,7 +25,8 @@ class Account : public com::Dispatch {
                       std::swap(com::Arg(args, 0, "first"), com::Arg(args, 1, "second"));
                       return com::Variant();
                     })
-            .Method("Twice", [](Account&, com::Args args) { return com::Variant(com::Arg(args, 0, "n").ToLong() * 2); });
+            .Method("Twice",
+                    [](Account&, com::Args args) { return com::Variant(com::Arg(args, 0, "n").ToLong() * 2); });
     return table;
   }
 };
@@ -47,15 +48,15 @@ class Gauge : public com::Dispatch {
  protected:
   const com::MemberTable& Members() const override {
     using G = Gauge;
-    static const auto table = com::DispatchTable<G>()
-                                  .Property("Level", static_cast<double (G::*)() const>(&G::Level),
-                                            static_cast<void (G::*)(double)>(&G::Level))
-                                  .Property("Mode", static_cast<eMode (G::*)() const>(&G::Mode),
-                                            static_cast<void (G::*)(eMode)>(&G::Mode))
-                                  .Property("Label", static_cast<const std::string& (G::*)() const>(&G::Label),
-                                            static_cast<void (G::*)(const std::string&)>(&G::Label))
-                                  .Method("Reset", &G::Reset)
-                                  .Method("IsEmpty", &G::IsEmpty);
+    static const auto table =
+        com::DispatchTable<G>()
+            .Property("Level", static_cast<double (G::*)() const>(&G::Level),
+                      static_cast<void (G::*)(double)>(&G::Level))
+            .Property("Mode", static_cast<eMode (G::*)() const>(&G::Mode), static_cast<void (G::*)(eMode)>(&G::Mode))
+            .Property("Label", static_cast<const std::string& (G::*)() const>(&G::Label),
+                      static_cast<void (G::*)(const std::string&)>(&G::Label))
+            .Method("Reset", &G::Reset)
+            .Method("IsEmpty", &G::IsEmpty);
     return table;
   }
 

@@ -12,10 +12,18 @@ TEST(VariantTest, TextForms) {
     const char* text;
   } cases[] = {
       // Booleans and the empty value
-      {true, "True"}, {false, "False"}, {com::Variant(), ""},
+      {true, "True"},
+      {false, "False"},
+      {com::Variant(), ""},
       // numbers as plain decimal text, 15 significant digits, no exponent
-      {12, "12"}, {-7, "-7"}, {1.5, "1.5"}, {0.1 + 0.2, "0.3"}, {1e15, "1000000000000000"},
-      {123456789012345678.0, "123456789012346000"}, {0.000001234, "0.000001234"}, {-0.0, "0"},
+      {12, "12"},
+      {-7, "-7"},
+      {1.5, "1.5"},
+      {0.1 + 0.2, "0.3"},
+      {1e15, "1000000000000000"},
+      {123456789012345678.0, "123456789012346000"},
+      {0.000001234, "0.000001234"},
+      {-0.0, "0"},
       {2.675, "2.675"},
       // text stays as it is
       {"  spaced ", "  spaced "},

@@ -38,7 +38,8 @@ TEST_F(StoreTest, ValuesSurviveARoundTripThroughTheFile) {
   registry::Store reread(store.File());
   EXPECT_EQ(reread.GetNumber(kKey, "-never-"), 3u) << "value names ignore case";
   EXPECT_EQ(reread.GetText(kKey, "QUOTE"), "say \"hi\" to C:\\path");
-  EXPECT_EQ(reread.GetText("hkey_current_user\\software\\velmor\\pricelistex \\settings\\handle exists", ""), "default");
+  EXPECT_EQ(reread.GetText("hkey_current_user\\software\\velmor\\pricelistex \\settings\\handle exists", ""),
+            "default");
   const std::string text = ReadFile(store.File());
   EXPECT_NE(text.find("\"-NEVER-\"=dword:00000003"), std::string::npos) << text;
   EXPECT_NE(text.find("\"Quote\"=\"say \\\"hi\\\" to C:\\\\path\""), std::string::npos) << text;
@@ -81,9 +82,11 @@ TEST_F(StoreTest, ReadsWhatTheFormatAllows) {
 
 TEST_F(StoreTest, DamagedFileIsReportedWithItsLineAndNeverOverwritten) {
   const std::string damaged =
-      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\A]\r\n\"Fine\"=\"1\"\r\n\"Broken=\"2\"\r\n";
+      "Windows Registry Editor Version "
+      "5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\A]\r\n\"Fine\"=\"1\"\r\n\"Broken=\"2\"\r\n";
   WriteFile(store.File(), damaged);
-  EXPECT_COM_ERROR_HAS(store.GetText("HKEY_CURRENT_USER\\Software\\A", "Fine"), com::vbErr::PathFileAccess, "damaged at line 5");
+  EXPECT_COM_ERROR_HAS(store.GetText("HKEY_CURRENT_USER\\Software\\A", "Fine"), com::vbErr::PathFileAccess,
+                       "damaged at line 5");
   EXPECT_COM_ERROR_HAS(store.SetText("HKEY_CURRENT_USER\\Software\\A", "Other", "3"), com::vbErr::PathFileAccess,
                        "damaged at line 5");
   EXPECT_EQ(ReadFile(store.File()), damaged);

@@ -17,13 +17,12 @@ class Counter : public com::Dispatch {
             .Get("Count", [](Counter& self, com::Args) { return com::Variant(self.m_lCount); })
             .Let("Count", [](Counter& self, com::Args a) { self.m_lCount = com::ValueArg(a).ToLong(); })
             // Adds its argument to the count and gives back, by reference, the new count.
-            .Method("AddAndTell",
-                    [](Counter& self, com::Args a) {
-                      com::Variant& amount = com::Arg(a, 0, "amount");
-                      self.m_lCount += amount.ToLong();
-                      amount = self.m_lCount;
-                      return com::Variant(true);
-                    });
+            .Method("AddAndTell", [](Counter& self, com::Args a) {
+              com::Variant& amount = com::Arg(a, 0, "amount");
+              self.m_lCount += amount.ToLong();
+              amount = self.m_lCount;
+              return com::Variant(true);
+            });
     return table;
   }
 
