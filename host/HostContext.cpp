@@ -6,9 +6,9 @@
 #include <iostream>
 
 #include "components/common/ErrorReport.h"
+#include "platform/base/Text.h"
 #include "platform/com/Date.h"
 #include "platform/com/Error.h"
-#include "platform/com/TextCase.h"
 #include "platform/registry/Store.h"
 #include "platform/ui/HostService.h"
 
@@ -44,12 +44,12 @@ void HostContext::Prepare() const {
 }
 
 std::string MaskSecret(std::string_view name, std::string_view value) {
-  const std::string lowerName = com::LowerCase(name);
+  const std::string lowerName = base::LowerCase(name);
   for (const char* secret : {"password", "accesskey", "secret"}) {
     if (lowerName.find(secret) != std::string::npos) return value.empty() ? "" : "********";
   }
   std::string text(value);
-  const std::string lower = com::LowerCase(text);
+  const std::string lower = base::LowerCase(text);
   for (const char* keyword : {"password=", "pwd="}) {
     size_t at = lower.find(keyword);
     while (at != std::string::npos) {
@@ -57,7 +57,7 @@ std::string MaskSecret(std::string_view name, std::string_view value) {
       size_t end = text.find(';', start);
       if (end == std::string::npos) end = text.size();
       text.replace(start, end - start, "********");
-      at = com::LowerCase(text).find(keyword, start + 8);
+      at = base::LowerCase(text).find(keyword, start + 8);
     }
   }
   return text;

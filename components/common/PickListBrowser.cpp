@@ -3,21 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/base/Text.h"
 #include "platform/ui/Service.h"
 #include "platform/xarray/XArrayDB.h"
 
 namespace common {
 namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (prefix.size() > text.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 std::string Shown(const com::Variant& value) {
   return value.IsNull() || value.IsObject() || value.IsArray() ? std::string() : value.ToString();
@@ -39,7 +30,7 @@ void PickListBrowser::BrowseOption(int32_t index, bool value) { m_options[index]
 size_t PickListBrowser::StartRow(const Source& source, std::string_view startText) const {
   if (startText.empty()) return 0;
   for (size_t r = 0; r < source.rows.size(); ++r) {
-    if (!source.rows[r].empty() && StartsWithNoCase(Shown(source.rows[r][0]), startText)) return r;
+    if (!source.rows[r].empty() && base::StartsWithNoCase(Shown(source.rows[r][0]), startText)) return r;
   }
   return 0;
 }

@@ -6,16 +6,10 @@
 #include "platform/ado/Command.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 
 namespace orvdata {
-namespace {
-std::string TrimRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-}  // namespace
-
 std::optional<std::vector<com::Variant>> CodeLookup::Find(const std::shared_ptr<contracts::ErpConnection>& connection,
                                                           const std::string& table, const std::string& keyColumn,
                                                           const std::vector<std::string>& columns,
@@ -59,7 +53,7 @@ std::string CodeLookup::AccountName(const std::shared_ptr<contracts::ErpConnecti
                                     const std::string& what, int32_t notFound, const std::string& kind) {
   auto row = Find(connection, table, keyColumn, {keyColumn, "name"}, account, what);
   if (!row) throw com::Error(notFound, what, kind + " account " + account + " not found");
-  return (*row)[1].IsNull() ? std::string() : TrimRight((*row)[1].ToString());
+  return (*row)[1].IsNull() ? std::string() : std::string(base::TrimRight((*row)[1].ToString(), " "));
 }
 
 }  // namespace orvdata

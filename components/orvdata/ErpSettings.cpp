@@ -5,8 +5,8 @@
 
 #include "components/orvdata/ErpTableNames.h"
 #include "engine/contracts/ErpErrors.h"
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
-#include "platform/com/TextCase.h"
 
 namespace orvdata {
 namespace {
@@ -28,12 +28,11 @@ long Whole(const std::string& setting, const std::string& value, long low, long 
 }  // namespace
 
 bool ErpSettings::Take(const std::string& setting, const std::string& value) {
-  const std::string name = com::LowerCase(setting);
+  const std::string name = base::LowerCase(setting);
   if (name == "stockvaluedecimals") {
     m_iStockValueDecimals = static_cast<int16_t>(Whole(setting, value, 0, 10));
   } else if (name == "stockcostkind") {
-    std::string kind = value;
-    for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string kind = base::UpperCase(value);
     if (kind != "STANDARD" && kind != "CURRENT" && kind != "LAST" && kind != "EXPECTED") {
       Bad(setting, value, "is not STANDARD, CURRENT, LAST or EXPECTED");
     }

@@ -3,21 +3,10 @@
 #include <cctype>
 
 #include "engine/contracts/ErpErrors.h"
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 
 namespace orvdata {
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool IsPlainIdentifier(const std::string& text) {
   const size_t dot = text.find('.');
   auto part = [](std::string_view p) {
@@ -45,7 +34,7 @@ ErpTableNames::ErpTableNames() : m_names(Defaults()) {}
 
 bool ErpTableNames::Take(const std::string& setting, const std::string& value) {
   for (auto& [name, table] : m_names) {
-    if (!SameName(name, setting)) continue;
+    if (!base::EqualsNoCase(name, setting)) continue;
     if (!IsPlainIdentifier(value)) {
       throw com::Error(contracts::erpErr::BadSetting, "ErpTableNames",
                        "The company setting " + name + " = \"" + value + "\" is not a plain table name");

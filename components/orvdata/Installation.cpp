@@ -31,9 +31,9 @@ void CheckName(std::string_view name) {
 
 }  // namespace
 
-std::string Company::MaskedConnectionString() const {
+std::string MaskedConnectionString(const Company& company) {
   try {
-    return ado::ConnectionString::Parse(connectionString).Masked();
+    return ado::ConnectionString::Parse(company.connectionString).Masked();
   } catch (const com::Error&) {
     return "(a connection string that cannot be read)";
   }

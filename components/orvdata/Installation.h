@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/contracts/ErpAdministration.h"
+
 namespace orvdata {
 
-struct Company {
-  std::string name;
-  std::string description;
-  std::string connectionString;  // holds the password, if any: never print it (MaskedConnectionString)
-  std::string MaskedConnectionString() const;
-};
+using Company = contracts::ErpCompany;
+
+// The company's connection string with its password masked, for showing it.
+std::string MaskedConnectionString(const Company& company);
 
 class Installation {
  public:

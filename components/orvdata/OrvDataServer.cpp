@@ -2,6 +2,7 @@
 
 #include "components/orvdata/CurrencyChecker.h"
 #include "components/orvdata/CustomerReader.h"
+#include "components/orvdata/ErpAdministration.h"
 #include "components/orvdata/ErpConnection.h"
 #include "components/orvdata/ErpConnectionProvider.h"
 #include "components/orvdata/ErpStatement.h"
@@ -31,6 +32,10 @@ COM_EXPORT void OrvData_CurrencyChecker_Create(com::ObjectRef* out) {
   *out = std::make_shared<orvdata::CurrencyChecker>();
 }
 
+COM_EXPORT void OrvData_ErpAdministration_Create(com::ObjectRef* out) {
+  *out = std::make_shared<orvdata::ErpAdministration>();
+}
+
 COM_EXPORT void PriceSheetRegisterServer(const char* libraryPath) {
   using com::ClassRegistry;
   ClassRegistry::Register(contracts::kErpConnectionProviderProgId, libraryPath, "OrvData_ErpConnectionProvider_Create");
@@ -40,4 +45,5 @@ COM_EXPORT void PriceSheetRegisterServer(const char* libraryPath) {
   ClassRegistry::Register(contracts::kSupplierReaderProgId, libraryPath, "OrvData_SupplierReader_Create");
   ClassRegistry::Register(contracts::kUnitCheckerProgId, libraryPath, "OrvData_UnitChecker_Create");
   ClassRegistry::Register(contracts::kCurrencyCheckerProgId, libraryPath, "OrvData_CurrencyChecker_Create");
+  ClassRegistry::Register(contracts::kErpAdministrationProgId, libraryPath, "OrvData_ErpAdministration_Create");
 }

@@ -5,8 +5,8 @@
 
 #include "components/common/IsBlank.h"
 #include "components/rangekit/RangeAdministrator.h"
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
-#include "platform/com/TextCase.h"
 
 namespace rangekit {
 namespace {
@@ -77,7 +77,7 @@ void RangeList::ResetDefinitions() {
 
 void RangeList::AddDefinition(const contracts::RangeDefinition& definition) {
   if (definition.RangeName().empty()) Fail(com::vbErr::InvalidCall, "A range definition needs a name");
-  const std::string key = com::LowerCase(definition.RangeName());
+  const std::string key = base::LowerCase(definition.RangeName());
   if (auto it = m_definitionIndex.find(key); it != m_definitionIndex.end()) {
     m_aDefinitions[it->second] = definition;
     return;
@@ -95,7 +95,7 @@ const contracts::RangeDefinition& RangeList::Definition(size_t index) const {
 }
 
 const contracts::RangeDefinition* RangeList::FindDefinition(const std::string& name) const {
-  auto it = m_definitionIndex.find(com::LowerCase(name));
+  auto it = m_definitionIndex.find(base::LowerCase(name));
   return it == m_definitionIndex.end() ? nullptr : &m_aDefinitions[it->second];
 }
 
@@ -292,7 +292,7 @@ void RangeList::PlaceRange(const std::string& name, const std::string& address) 
   std::string sheetName;
   const auto area = ParseAddress(address, sheetName);
   if (!area) Fail(com::vbObjectError, "\"" + address + "\" is not a cell address (place " + name + ")");
-  if (!sheetName.empty() && com::LowerCase(sheetName) != com::LowerCase(sheet.SheetName())) {
+  if (!sheetName.empty() && base::LowerCase(sheetName) != base::LowerCase(sheet.SheetName())) {
     Fail(com::vbObjectError,
          "Range " + name + " must be placed on sheet " + sheet.SheetName() + ", not on " + sheetName);
   }

@@ -8,15 +8,16 @@
 #include "components/common/IsBlank.h"
 #include "engine/contracts/ErpConnection.h"
 #include "engine/contracts/ErpStatement.h"
+#include "engine/core/ErpObjects.h"
+#include "engine/core/ErrorTrap.h"
+#include "engine/core/GeneralData.h"
 #include "engine/data/CodeText.h"
-#include "engine/data/ErpObjects.h"
-#include "engine/facade/ErrorTrap.h"
-#include "engine/facade/GeneralData.h"
 #include "platform/ado/AdoConstants.h"
 #include "platform/ado/Command.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Parameter.h"
 #include "platform/ado/Recordset.h"
+#include "platform/base/Text.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Error.h"
 #include "platform/xarray/XArrayDB.h"
@@ -51,12 +52,13 @@ constexpr size_t kSalesKeyWidth = kProductWidth + kCustomerWidth;
 std::string CellText(const com::Variant& value) { return value.IsEmpty() ? std::string() : value.ToString(); }
 
 // A "yyyy-mm-dd" part of a list key.
-com::Date KeyDate(const std::string& part, const std::string& key) {
+com::Date KeyDate(std::string_view part, const std::string& key) {
   if (part.size() == 10) {
     if (auto date = com::Date::FromIso(part)) return *date;
   }
-  throw com::Error(com::vbErr::TypeMismatch, "",
-                   "Type mismatch: \"" + part + "\" in the list key \"" + key + "\" is not a yyyy-mm-dd date");
+  throw com::Error(
+      com::vbErr::TypeMismatch, "",
+      "Type mismatch: \"" + std::string(part) + "\" in the list key \"" + key + "\" is not a yyyy-mm-dd date");
 }
 
 // Whether the range of a (the record under test) overlaps that of b, ends included, on whole
@@ -420,15 +422,15 @@ void clsPriceListD::CopyFromRS() {
   try {
     ado::Recordset& rs = *m_oRecordset;
     trap.Line(1);
-    m_sPriceList = TrimRight(rs.Fields("price_list").Value().ToString());
+    m_sPriceList = base::TrimRight(rs.Fields("price_list").Value().ToString(), " ");
     trap.Line(2);
-    m_sCurrencyCode = TrimRight(NullToString(rs.Fields("currency_code").Value()));
+    m_sCurrencyCode = base::TrimRight(NullToString(rs.Fields("currency_code").Value()), " ");
     trap.Line(3);
-    m_sCustomerCode = TrimRight(NullToString(rs.Fields("customer_code").Value()));
+    m_sCustomerCode = base::TrimRight(NullToString(rs.Fields("customer_code").Value()), " ");
     trap.Line(4);
-    m_sSequenceNumber = TrimRight(NullToString(rs.Fields("sequence_number").Value()));
+    m_sSequenceNumber = base::TrimRight(NullToString(rs.Fields("sequence_number").Value()), " ");
     trap.Line(5);
-    m_sUnitCode = TrimRight(NullToString(rs.Fields("unit_code").Value()));
+    m_sUnitCode = base::TrimRight(NullToString(rs.Fields("unit_code").Value()), " ");
     trap.Line(6);
     m_sDescription = NullToString(rs.Fields("Description").Value());
     trap.Line(7);
@@ -442,9 +444,9 @@ void clsPriceListD::CopyFromRS() {
     trap.Line(11);
     m_dtPriceStartDate = common::FieldDate(rs.Fields("price_start_date").Value());
     trap.Line(12);
-    m_sProductCode = TrimRight(rs.Fields("product_code").Value().ToString());
+    m_sProductCode = base::TrimRight(rs.Fields("product_code").Value().ToString(), " ");
     trap.Line(13);
-    m_sUnitCodeGroup = TrimRight(rs.Fields("unit_code_group").Value().ToString());
+    m_sUnitCodeGroup = base::TrimRight(rs.Fields("unit_code_group").Value().ToString(), " ");
     trap.Line(14);
     m_sVatInclusiveFlag = rs.Fields("vat_inclusive_flag").Value().ToString();
   } catch (...) {
@@ -602,8 +604,8 @@ void clsPriceListD::UpdateHeader() {
 // ---- keys -----------------------------------------------------------------------------------
 
 std::string clsPriceListD::ProductCustomerKey() const {
-  std::string key = PadCut(TrimRight(m_sProductCode), kProductWidth);
-  if (m_ePriceMode != ePOPPriceList) key += PadCut(TrimRight(m_sCustomerCode), kCustomerWidth);
+  std::string key = base::PadCut(base::TrimRight(m_sProductCode, " "), kProductWidth);
+  if (m_ePriceMode != ePOPPriceList) key += base::PadCut(base::TrimRight(m_sCustomerCode, " "), kCustomerWidth);
   return key;
 }
 
@@ -616,7 +618,7 @@ std::string clsPriceListD::DateListKey(bool bForceNoDates) const {
       return ProductCustomerKey() + m_dtPriceStartDate.ToIso() + m_dtPriceEndDate.ToIso();
     }
     trap.Line(3);
-    return TrimRight(ProductCustomerKey());
+    return std::string(base::TrimRight(ProductCustomerKey(), " "));
   } catch (...) {
     trap.Reraise();
   }
@@ -631,7 +633,7 @@ std::string clsPriceListD::SeqListKey() const {
       return ProductCustomerKey() + m_sSequenceNumber;
     }
     trap.Line(3);
-    return TrimRight(ProductCustomerKey());
+    return std::string(base::TrimRight(ProductCustomerKey(), " "));
   } catch (...) {
     trap.Reraise();
   }
@@ -641,24 +643,24 @@ void clsPriceListD::ExtractDateKey(const std::string& sKey) {
   ErrorTrap trap("ExtractDateKey", kClass);
   try {
     trap.Line(1);
-    m_sProductCode = TrimRight(MidChars(sKey, 1, kProductWidth));
+    m_sProductCode = base::TrimRight(base::MidChars(sKey, 1, kProductWidth), " ");
     size_t dateStart = kSalesKeyWidth + 1;
     trap.Line(2);
     if (m_ePriceMode != eSOPPriceList) {
       m_sCustomerCode.clear();
       dateStart = kProductWidth + 1;
     } else {
-      m_sCustomerCode = TrimRight(MidChars(sKey, kProductWidth + 1, kCustomerWidth));
+      m_sCustomerCode = base::TrimRight(base::MidChars(sKey, kProductWidth + 1, kCustomerWidth), " ");
     }
     trap.Line(3);
-    if (CharCount(sKey) < kSalesKeyWidth + 1) {
+    if (base::CharCount(sKey) < kSalesKeyWidth + 1) {
       m_dtPriceStartDate = com::Date();
       m_dtPriceEndDate = com::Date();
     } else {
       trap.Line(4);
-      m_dtPriceStartDate = KeyDate(MidChars(sKey, dateStart, 10), sKey);
+      m_dtPriceStartDate = KeyDate(base::MidChars(sKey, dateStart, 10), sKey);
       trap.Line(5);
-      m_dtPriceEndDate = KeyDate(MidChars(sKey, dateStart + 10, 10), sKey);
+      m_dtPriceEndDate = KeyDate(base::MidChars(sKey, dateStart + 10, 10), sKey);
     }
   } catch (...) {
     trap.Reraise();
@@ -669,15 +671,15 @@ void clsPriceListD::ExtractSeqKey(const std::string& sKey) {
   ErrorTrap trap("ExtractSeqKey", kClass);
   try {
     trap.Line(1);
-    m_sProductCode = TrimRight(MidChars(sKey, 1, kProductWidth));
+    m_sProductCode = base::TrimRight(base::MidChars(sKey, 1, kProductWidth), " ");
     trap.Line(2);
-    m_sCustomerCode = TrimRight(MidChars(sKey, kProductWidth + 1, kCustomerWidth));
+    m_sCustomerCode = base::TrimRight(base::MidChars(sKey, kProductWidth + 1, kCustomerWidth), " ");
     trap.Line(3);
-    if (CharCount(sKey) < kSalesKeyWidth + 1) {
+    if (base::CharCount(sKey) < kSalesKeyWidth + 1) {
       m_sSequenceNumber.clear();
     } else {
       trap.Line(4);
-      m_sSequenceNumber = TrimRight(MidChars(sKey, kSalesKeyWidth + 1, 3));
+      m_sSequenceNumber = base::TrimRight(base::MidChars(sKey, kSalesKeyWidth + 1, 3), " ");
     }
   } catch (...) {
     trap.Reraise();
@@ -871,11 +873,12 @@ void clsPriceListD::DebugList() {
 bool clsPriceListD::InGroupOf(const std::string& sProduct, const std::string& sCustomer) const {
   // As the keys see codes: cut to their widths, trailing spaces dropped. A purchase key holds no
   // customer, so a purchase group is its product alone.
-  if (TrimRight(MidChars(m_sProductCode, 1, kProductWidth)) != TrimRight(MidChars(sProduct, 1, kProductWidth))) {
+  if (base::TrimRight(base::MidChars(m_sProductCode, 1, kProductWidth), " ") !=
+      base::TrimRight(base::MidChars(sProduct, 1, kProductWidth), " ")) {
     return false;
   }
-  return m_ePriceMode != eSOPPriceList ||
-         TrimRight(MidChars(m_sCustomerCode, 1, kCustomerWidth)) == TrimRight(MidChars(sCustomer, 1, kCustomerWidth));
+  return m_ePriceMode != eSOPPriceList || base::TrimRight(base::MidChars(m_sCustomerCode, 1, kCustomerWidth), " ") ==
+                                              base::TrimRight(base::MidChars(sCustomer, 1, kCustomerWidth), " ");
 }
 
 // ---- overlaps -------------------------------------------------------------------------------
@@ -1057,9 +1060,9 @@ void clsPriceListD::LoadPriceListDetailToXArray() {
       trap.Line(8);
       a.AppendRows(1);
       trap.Line(9);
-      m_sProductCode = TrimRight(NullToString(rs->Fields("product_code").Value()));
-      m_sCustomerCode = TrimRight(NullToString(rs->Fields("customer_code").Value()));
-      m_sSequenceNumber = TrimRight(NullToString(rs->Fields("sequence_number").Value()));
+      m_sProductCode = base::TrimRight(NullToString(rs->Fields("product_code").Value()), " ");
+      m_sCustomerCode = base::TrimRight(NullToString(rs->Fields("customer_code").Value()), " ");
+      m_sSequenceNumber = base::TrimRight(NullToString(rs->Fields("sequence_number").Value()), " ");
       trap.Line(10);
       m_dtPriceStartDate = common::FieldDate(rs->Fields("price_start_date").Value());
       m_dtPriceEndDate = common::FieldDate(rs->Fields("price_end_date").Value());
@@ -1069,7 +1072,7 @@ void clsPriceListD::LoadPriceListDetailToXArray() {
         if (name.IsNull()) {
           m_sCustomerName = common::IsBlank(m_sCustomerCode) ? "" : "NOT FOUND";
         } else {
-          m_sCustomerName = TrimRight(name.ToString());
+          m_sCustomerName = base::TrimRight(name.ToString(), " ");
         }
       } else {
         m_sCustomerName.clear();
@@ -1078,8 +1081,8 @@ void clsPriceListD::LoadPriceListDetailToXArray() {
       a.Value(counter, colKey, DateListKey(false));
       a.Value(counter, colPrice, rs->Fields("price").Value().ToDouble());
       a.Value(counter, colNewPrice, rs->Fields("new_price").Value().ToDouble());
-      a.Value(counter, colUnitCode, TrimRight(NullToString(rs->Fields("unit_code").Value())));
-      a.Value(counter, colVatFlag, TrimRight(NullToString(rs->Fields("vat_inclusive_flag").Value())));
+      a.Value(counter, colUnitCode, base::TrimRight(NullToString(rs->Fields("unit_code").Value()), " "));
+      a.Value(counter, colVatFlag, base::TrimRight(NullToString(rs->Fields("vat_inclusive_flag").Value()), " "));
       a.Value(counter, colSourceLine, counter);
       a.Value(counter, colStartDate, m_dtPriceStartDate);
       a.Value(counter, colEndDate, m_dtPriceEndDate);

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/facade/eOrvPriceMode.h"
+#include "engine/core/eOrvPriceMode.h"
 #include "platform/com/Date.h"
 #include "platform/com/Dispatch.h"
 

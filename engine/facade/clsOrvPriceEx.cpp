@@ -7,8 +7,8 @@
 #include "components/common/AboutBox.h"
 #include "components/common/Message.h"
 #include "components/common/Version.h"
-#include "engine/facade/ErrorTrap.h"
-#include "engine/facade/GeneralData.h"
+#include "engine/core/ErrorTrap.h"
+#include "engine/core/GeneralData.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/Range.h"
@@ -81,13 +81,8 @@ clsPriceListSheet& clsOrvPriceEx::PriceListSheet() {
 
 contracts::ErpConnectionProvider& clsOrvPriceEx::Connect() {
   if (!m_oConnect) {
-    m_oConnect = std::dynamic_pointer_cast<contracts::ErpConnectionProvider>(
-        com::CreateObject(contracts::kErpConnectionProviderProgId));
-    if (!m_oConnect) {
-      throw com::Error(com::vbErr::CantCreateObject, kModule,
-                       std::string("The object created for ") + contracts::kErpConnectionProviderProgId +
-                           " is not a connection provider");
-    }
+    m_oConnect = com::CreateObjectAs<contracts::ErpConnectionProvider>(contracts::kErpConnectionProviderProgId,
+                                                                       "a connection provider");
   }
   return *m_oConnect;
 }

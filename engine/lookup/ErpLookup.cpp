@@ -2,8 +2,8 @@
 
 #include "engine/contracts/ErpConnection.h"
 #include "engine/contracts/ErpStatement.h"
-#include "engine/data/ErpObjects.h"
-#include "engine/facade/ErrorTrap.h"
+#include "engine/core/ErpObjects.h"
+#include "engine/core/ErrorTrap.h"
 #include "platform/ado/Command.h"
 #include "platform/ado/Parameter.h"
 #include "platform/ado/Recordset.h"

@@ -2,8 +2,8 @@
 
 #include "engine/contracts/ErpConnection.h"
 #include "engine/contracts/ErpStatement.h"
-#include "engine/facade/ErrorTrap.h"
-#include "engine/facade/GeneralData.h"
+#include "engine/core/ErrorTrap.h"
+#include "engine/core/GeneralData.h"
 #include "platform/ado/Recordset.h"
 
 namespace OrvPriceListEx {

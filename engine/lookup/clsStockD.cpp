@@ -2,10 +2,10 @@
 
 #include "engine/contracts/ErpConnection.h"
 #include "engine/contracts/ErpStatement.h"
-#include "engine/data/CodeText.h"
-#include "engine/facade/ErrorTrap.h"
-#include "engine/facade/GeneralData.h"
+#include "engine/core/ErrorTrap.h"
+#include "engine/core/GeneralData.h"
 #include "platform/ado/Recordset.h"
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 
 namespace OrvPriceListEx {
@@ -34,7 +34,7 @@ void clsStockD::SageConnection(std::shared_ptr<contracts::ErpConnection> connect
 }
 
 void clsStockD::product(std::string value) {
-  if (CharCount(value) > kProductWidth) {
+  if (base::CharCount(value) > kProductWidth) {
     throw com::Error(com::vbObjectError + 7001, "ValidateHeaderLengths", "product too long");
   }
   m_sProduct = std::move(value);

@@ -1,8 +1,8 @@
 #include "engine/lookup/clsValidProductService.h"
 
 #include "engine/contracts/ErpConnection.h"
-#include "engine/data/ErpObjects.h"
-#include "engine/facade/ErrorTrap.h"
+#include "engine/core/ErpObjects.h"
+#include "engine/core/ErrorTrap.h"
 
 namespace OrvPriceListEx {
 

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "engine/facade/ErrorTrap.h"
-#include "engine/facade/GeneralData.h"
+#include "engine/core/ErpObjects.h"
+#include "engine/core/ErrorTrap.h"
+#include "engine/core/GeneralData.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/excel/Range.h"
 
@@ -22,12 +23,7 @@ std::string TwoDigits(int value) {
 constexpr int32_t kRangesInvalid = 5500;
 
 std::shared_ptr<contracts::IrList> NewRangeList() {
-  auto list = std::dynamic_pointer_cast<contracts::IrList>(com::CreateObject(contracts::kRangeListProgId));
-  if (!list) {
-    throw com::Error(com::vbErr::CantCreateObject, "clsPriceListSheet",
-                     std::string("The object created for ") + contracts::kRangeListProgId + " is not a range list");
-  }
-  return list;
+  return com::CreateObjectAs<contracts::IrList>(contracts::kRangeListProgId, "a range list");
 }
 
 // The settings of one catalogue row; a setting left at its default is not given.
@@ -68,11 +64,7 @@ clsPriceListSheet::clsPriceListSheet() : m_oIrList(NewRangeList()) {}
 clsPriceListSheet::~clsPriceListSheet() = default;
 
 std::shared_ptr<contracts::ErpConnection> clsPriceListSheet::SageConnection() {
-  if (!m_oSageConnection) {
-    m_oSageConnection =
-        std::dynamic_pointer_cast<contracts::ErpConnection>(com::CreateObject(contracts::kErpConnectionProgId));
-  }
-  return CheckConnection(m_oSageConnection);
+  return KeptErpConnection(m_oSageConnection);
 }
 
 int32_t clsPriceListSheet::ListRowCount() { return static_cast<int32_t>(m_oIrList->Item("product")->Rows()->Count()); }

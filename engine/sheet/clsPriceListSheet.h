@@ -11,7 +11,7 @@
 
 #include "engine/contracts/ErpConnection.h"
 #include "engine/contracts/IrList.h"
-#include "engine/facade/eOrvPriceMode.h"
+#include "engine/core/eOrvPriceMode.h"
 
 namespace excel {
 class Worksheet;

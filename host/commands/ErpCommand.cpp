@@ -6,10 +6,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "components/orvdata/DemoData.h"
-#include "components/orvdata/ErpSchema.h"
-#include "components/orvdata/Installation.h"
+#include "engine/contracts/ErpAdministration.h"
 #include "host/HostContext.h"
+#include "host/commands/Libraries.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/com/Error.h"
@@ -36,25 +35,28 @@ std::string ConnectionStringOf(const std::string& database) {
   return cs.Text();
 }
 
-void InitDatabase(const std::string& cs, const std::string& shown, const ErpInitOptions& options) {
+void InitDatabase(contracts::ErpAdministration& erp, const std::string& cs, const std::string& shown,
+                  const ErpInitOptions& options) {
   auto connection = std::make_shared<ado::Connection>();
   connection->Open(cs, ado::OpenMode::CreateIfMissing);
-  if (orvdata::ErpSchema::Exists(connection) && !options.force) {
+  if (erp.SchemaExists(connection) && !options.force) {
     throw com::Error(com::vbErr::InvalidCall, "erp init",
                      shown +
                          " already holds an ERP schema; nothing was changed (give --force to replace it and lose "
                          "its data)");
   }
-  orvdata::ErpSchema::Create(connection, options.force);
+  erp.CreateSchema(connection, options.force);
   std::printf("created the ERP schema in %s\n", shown.c_str());
   if (options.demo) {
-    orvdata::DemoData::Load(connection);
+    erp.LoadDemoData(connection);
     std::printf("loaded the demo company data\n");
   }
 }
 
 void RunErpInit(const HostContext& context, const ErpInitOptions& options) {
   context.Prepare();
+  EnsureErpComponentRegistered();
+  const auto erp = NewErpAdministration();
   const std::string cs = ConnectionStringOf(options.database);
   const std::string shown = ado::ConnectionString::Parse(cs).Masked();
   // Creating the schema is the one place where a missing SQLite file is made; a failure takes
@@ -64,15 +66,15 @@ void RunErpInit(const HostContext& context, const ErpInitOptions& options) {
       ado::ConnectionString::Parse(cs).GetOr("Provider", "") == "SQLite" && source && *source != ":memory:";
   const bool made = sqlite && !std::filesystem::exists(*source);
   try {
-    InitDatabase(cs, shown, options);
+    InitDatabase(*erp, cs, shown, options);
   } catch (...) {
     if (made) std::filesystem::remove(*source);
     throw;
   }
   if (!options.company.empty()) {
-    orvdata::Installation::AddCompany(orvdata::Company{options.company, options.description, cs});
-    orvdata::Installation::SetCurrentCompany(options.company);
-    orvdata::Installation::EnsureAccessKey();
+    erp->AddCompany({options.company, options.description, cs});
+    erp->SetCurrentCompany(options.company);
+    erp->EnsureAccessKey();
     std::printf("company \"%s\" is now the installation's current company\n", options.company.c_str());
   }
 }

@@ -9,10 +9,9 @@
 #include <memory>
 
 #include "components/common/ErrorReport.h"
-#include "components/orvdata/DemoData.h"
-#include "components/orvdata/ErpSchema.h"
-#include "components/orvdata/Installation.h"
+#include "engine/contracts/ErpAdministration.h"
 #include "host/HostContext.h"
+#include "host/commands/Libraries.h"
 #include "host/commands/WorkbookSession.h"
 #include "platform/ado/Connection.h"
 #include "platform/com/ClassRegistry.h"
@@ -36,31 +35,10 @@ struct SetupOptions {
   std::string demo;
 };
 
-// The folder of the libraries: lib/ beside the program's bin/ folder.
-std::filesystem::path LibraryFolder() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec)
-    throw com::Error(com::vbErr::FileNotFound, "pricesheet setup",
-                     "Cannot find the program's own file: " + ec.message());
-  return exe.parent_path().parent_path() / "lib";
-}
-
 void RegisterLibraries() {
-  const auto folder = LibraryFolder();
-  for (const char* name : {"OrvData.so", "RangeKit.so", "OrvPriceListEx.so"}) {
-    const auto file = folder / name;
-    if (!std::filesystem::exists(file)) {
-      throw com::Error(com::vbErr::FileNotFound, "pricesheet setup", "The library " + file.string() + " is missing");
-    }
-    com::ClassRegistry::RegisterServer(file);
-    std::printf("registered %s\n", file.string().c_str());
-  }
+  for (const char* name : {"OrvData.so", "RangeKit.so", "OrvPriceListEx.so"}) RegisterLibrary(name);
   // the spreadsheet add-in, where it was built
-  if (const auto addin = folder / "PriceSheetAddin.so"; std::filesystem::exists(addin)) {
-    com::ClassRegistry::RegisterServer(addin);
-    std::printf("registered %s\n", addin.string().c_str());
-  }
+  if (std::filesystem::exists(LibraryFolder() / "PriceSheetAddin.so")) RegisterLibrary("PriceSheetAddin.so");
 }
 
 void CreateDemo(const std::filesystem::path& dir) {
@@ -77,14 +55,15 @@ void CreateDemo(const std::filesystem::path& dir) {
   // what the demo company changes in the settings, put back when the set-up fails
   const ErpSettingsSnapshot before(kDemoCompany);
   try {
+    const auto erp = NewErpAdministration();
     auto connection = std::make_shared<ado::Connection>();
     connection->Open(cs, ado::OpenMode::CreateIfMissing);
-    orvdata::ErpSchema::Create(connection);
-    orvdata::DemoData::Load(connection);
+    erp->CreateSchema(connection, false);
+    erp->LoadDemoData(connection);
     connection->Close();
     std::printf("created the demo company database %s\n", db.string().c_str());
-    orvdata::Installation::AddCompany(orvdata::Company{kDemoCompany, "Demo company", cs});
-    orvdata::Installation::SetCurrentCompany(kDemoCompany);
+    erp->AddCompany({kDemoCompany, "Demo company", cs});
+    erp->SetCurrentCompany(kDemoCompany);
     std::printf("company \"%s\" is now the installation's ERP connection\n", kDemoCompany);
 
     // The workbook is laid out by the engine's own administration, as a person would.
@@ -132,7 +111,7 @@ void AddSetupCommand(CLI::App& app, HostContext& context) {
   cmd->callback([&context, options]() {
     context.Prepare();
     RegisterLibraries();
-    orvdata::Installation::EnsureAccessKey();
+    NewErpAdministration()->EnsureAccessKey();
     std::printf("the installation's connection access key is set\n");
     if (!options->demo.empty()) CreateDemo(std::filesystem::absolute(options->demo).lexically_normal());
   });

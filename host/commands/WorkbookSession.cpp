@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "components/common/ErrorReport.h"
-#include "components/orvdata/Installation.h"
 #include "engine/contracts/ErpConnection.h"
 #include "engine/contracts/ErpErrors.h"
+#include "host/commands/Libraries.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Error.h"
@@ -64,7 +64,7 @@ std::string ErpConnectionString(const std::string& database) {
 ErpSettingsSnapshot::ErpSettingsSnapshot(std::string company)
     : m_company(std::move(company)),
       m_current(registry::Store::Current().GetText(contracts::kErpInstallationKey, contracts::kErpCurrentCompanyValue)),
-      m_entry(orvdata::Installation::FindCompany(m_company)) {}
+      m_entry(NewErpAdministration()->FindCompany(m_company)) {}
 
 void ErpSettingsSnapshot::Restore() const {
   std::exception_ptr first;
@@ -84,10 +84,11 @@ void ErpSettingsSnapshot::Restore() const {
     }
   });
   step([this] {
+    const auto erp = NewErpAdministration();
     if (m_entry) {
-      orvdata::Installation::AddCompany(*m_entry);
+      erp->AddCompany(*m_entry);
     } else {
-      orvdata::Installation::RemoveCompany(m_company);
+      erp->RemoveCompany(m_company);
     }
   });
   if (first) std::rethrow_exception(first);
@@ -96,11 +97,11 @@ void ErpSettingsSnapshot::Restore() const {
 namespace {
 
 // The first of "command-line", "command-line 2", ... that names no configured company.
-std::string FreeOverrideName() {
+std::string FreeOverrideName(contracts::ErpAdministration& erp) {
   for (int n = 1; n <= 99; ++n) {
     std::string name = kOverrideCompany;
     if (n > 1) name += " " + std::to_string(n);
-    if (!orvdata::Installation::FindCompany(name)) return name;
+    if (!erp.FindCompany(name)) return name;
   }
   throw com::Error(contracts::erpErr::BadSetting, "pricesheet",
                    std::string("Every company name from \"") + kOverrideCompany + "\" to \"" + kOverrideCompany +
@@ -123,7 +124,8 @@ void PutBack(const ErpSettingsSnapshot& snapshot) noexcept {
 
 ErpOverride::ErpOverride(const std::string& connection, const SettingsWrite& write) {
   const std::string cs = ErpConnectionString(connection);
-  m_company = FreeOverrideName();
+  const auto erp = NewErpAdministration();
+  m_company = FreeOverrideName(*erp);
   m_before.emplace(m_company);
   auto run = [&write](const std::function<void()>& change) {
     if (write) {
@@ -133,9 +135,9 @@ ErpOverride::ErpOverride(const std::string& connection, const SettingsWrite& wri
     }
   };
   try {
-    run([&] { orvdata::Installation::AddCompany(orvdata::Company{m_company, "given with --erp", cs}); });
-    run([&] { orvdata::Installation::SetCurrentCompany(m_company); });
-    run([] { orvdata::Installation::EnsureAccessKey(); });
+    run([&] { erp->AddCompany({m_company, "given with --erp", cs}); });
+    run([&] { erp->SetCurrentCompany(m_company); });
+    run([&] { erp->EnsureAccessKey(); });
   } catch (...) {
     PutBack(*m_before);
     throw;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "components/orvdata/Installation.h"
+#include "engine/contracts/ErpAdministration.h"
 #include "host/HostContext.h"
 #include "platform/com/Variant.h"
 
@@ -48,7 +48,7 @@ class ErpSettingsSnapshot {
  private:
   std::string m_company;
   std::optional<std::string> m_current;
-  std::optional<orvdata::Company> m_entry;
+  std::optional<contracts::ErpCompany> m_entry;
 };
 
 // Restores the snapshot; a failure is reported on standard error and not thrown.

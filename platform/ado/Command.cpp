@@ -4,25 +4,10 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Provider.h"
 #include "platform/ado/Recordset.h"
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 
 namespace ado {
-namespace {
-
-// Names compare without regard to ASCII case; this runs for every parameter of every
-// execution, so it stays out of the locale.
-inline char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-inline bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  if (a == b) return true;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i] && Fold(a[i]) != Fold(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 Command::Command() = default;
 Command::~Command() = default;
@@ -51,12 +36,12 @@ void Command::AppendParameter(std::shared_ptr<Parameter> parameter) {
 Parameter& Command::Parameters(std::string_view name) {
   // Callers set the parameters mostly in their order: the search starts after the last one found.
   const size_t next = m_lastFound + 1;
-  if (next < m_aParameters.size() && SameName(m_aParameters[next]->Name(), name)) {
+  if (next < m_aParameters.size() && base::EqualsNoCase(m_aParameters[next]->Name(), name)) {
     m_lastFound = next;
     return *m_aParameters[next];
   }
   for (size_t i = 0; i < m_aParameters.size(); ++i) {
-    if (SameName(m_aParameters[i]->Name(), name)) {
+    if (base::EqualsNoCase(m_aParameters[i]->Name(), name)) {
       m_lastFound = i;
       return *m_aParameters[i];
     }

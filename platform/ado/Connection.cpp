@@ -8,8 +8,8 @@
 #include "platform/ado/Recordset.h"
 #include "platform/ado/postgres/PostgresProvider.h"
 #include "platform/ado/sqlite/SqliteProvider.h"
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
-#include "platform/com/TextCase.h"
 
 namespace ado {
 Connection::Connection() = default;
@@ -25,7 +25,7 @@ Connection::~Connection() {
 void Connection::Open(std::string_view connectionString, OpenMode mode) {
   Close();
   const ado::ConnectionString parsed = ado::ConnectionString::Parse(connectionString);
-  const std::string provider = com::LowerCase(parsed.GetOr("Provider", ""));
+  const std::string provider = base::LowerCase(parsed.GetOr("Provider", ""));
   std::shared_ptr<detail::Provider> opened;
   if (provider == "sqlite") {
     opened = detail::OpenSqlite(parsed, mode);

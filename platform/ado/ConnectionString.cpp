@@ -3,26 +3,18 @@
 #include <cctype>
 
 #include "platform/ado/AdoConstants.h"
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
-#include "platform/com/TextCase.h"
 
 namespace ado {
 namespace {
-
-std::string Trim(std::string_view text) {
-  size_t b = 0;
-  size_t e = text.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-  return std::string(text.substr(b, e - b));
-}
 
 [[noreturn]] void Bad(const std::string& what) {
   throw com::Error(adErr::InvalidArgument, "ConnectionString", "Invalid connection string: " + what);
 }
 
 std::string Quote(const std::string& value) {
-  const bool needs = value.find_first_of(";'\"") != std::string::npos || value != Trim(value);
+  const bool needs = value.find_first_of(";'\"") != std::string::npos || value != base::Trim(value);
   if (!needs) return value;
   std::string out = "\"";
   for (char c : value) out += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -32,7 +24,7 @@ std::string Quote(const std::string& value) {
 }  // namespace
 
 bool IsSecretKey(std::string_view key) {
-  const std::string lower = com::LowerCase(Trim(key));
+  const std::string lower = base::LowerCase(base::Trim(key));
   return lower == "password" || lower == "pwd";
 }
 
@@ -46,7 +38,7 @@ ConnectionString ConnectionString::Parse(std::string_view text) {
     const size_t eq = text.find('=', i);
     const size_t semi = text.find(';', i);
     if (eq == std::string_view::npos || (semi != std::string_view::npos && semi < eq)) {
-      const std::string part = Trim(text.substr(i, (semi == std::string_view::npos ? n : semi) - i));
+      const std::string part(base::Trim(text.substr(i, (semi == std::string_view::npos ? n : semi) - i)));
       if (!part.empty() && afterSecret) {
         Bad("the part after the password has no \"=\" (quote a password that holds \";\")");
       }
@@ -54,7 +46,7 @@ ConnectionString ConnectionString::Parse(std::string_view text) {
       i = semi == std::string_view::npos ? n : semi + 1;
       continue;
     }
-    const std::string key = Trim(text.substr(i, eq - i));
+    const std::string key(base::Trim(text.substr(i, eq - i)));
     if (key.empty()) Bad("a value without a key");
     size_t j = eq + 1;
     while (j < n && text[j] == ' ') ++j;
@@ -81,7 +73,7 @@ ConnectionString ConnectionString::Parse(std::string_view text) {
       i = j < n ? j + 1 : n;
     } else {
       const size_t end = text.find(';', j);
-      value = Trim(text.substr(j, (end == std::string_view::npos ? n : end) - j));
+      value = base::Trim(text.substr(j, (end == std::string_view::npos ? n : end) - j));
       i = end == std::string_view::npos ? n : end + 1;
     }
     result.Set(key, value);
@@ -91,9 +83,9 @@ ConnectionString ConnectionString::Parse(std::string_view text) {
 }
 
 std::optional<std::string> ConnectionString::Get(std::string_view key) const {
-  const std::string lower = com::LowerCase(key);
+  const std::string lower = base::LowerCase(key);
   for (const auto& [k, v] : m_aParts) {
-    if (com::LowerCase(k) == lower) return v;
+    if (base::LowerCase(k) == lower) return v;
   }
   return std::nullopt;
 }
@@ -104,9 +96,9 @@ std::string ConnectionString::GetOr(std::string_view key, std::string_view byDef
 }
 
 void ConnectionString::Set(std::string_view key, std::string_view value) {
-  const std::string lower = com::LowerCase(key);
+  const std::string lower = base::LowerCase(key);
   for (auto& [k, v] : m_aParts) {
-    if (com::LowerCase(k) == lower) {
+    if (base::LowerCase(k) == lower) {
       v = std::string(value);
       return;
     }

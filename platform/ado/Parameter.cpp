@@ -2,6 +2,7 @@
 
 #include "platform/ado/AdoConstants.h"
 #include "platform/ado/Provider.h"
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 
 namespace ado {
@@ -27,7 +28,7 @@ void Parameter::Value(com::Variant value) {
         const std::string& text = *value.IfString();
         // A text of no more bytes than the size has no more characters either.
         const bool mayBeLong = m_lSize > 0 && text.size() > static_cast<size_t>(m_lSize);
-        const size_t count = mayBeLong ? detail::CharacterCount(text) : 0;
+        const size_t count = mayBeLong ? base::CharCount(text) : 0;
         if (mayBeLong && count > static_cast<size_t>(m_lSize)) {
           throw com::Error(adErr::DataOverflow, "Parameter",
                            "Parameter '" + m_sName + "' takes at most " + std::to_string(m_lSize) +

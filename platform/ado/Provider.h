@@ -63,7 +63,4 @@ class Provider {
 // A date as both providers write it: "yyyy-mm-dd", followed by " hh:mm:ss" when it has a time.
 std::string IsoDateText(const com::Date& date);
 
-// The number of characters of a UTF-8 text.
-size_t CharacterCount(std::string_view text);
-
 }  // namespace ado::detail

@@ -5,8 +5,8 @@
 #include "platform/ado/Command.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Provider.h"
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
-#include "platform/com/TextCase.h"
 
 namespace ado {
 Recordset::Recordset() = default;
@@ -60,7 +60,7 @@ void Recordset::Attach(std::shared_ptr<detail::Cursor> cursor, std::shared_ptr<C
   m_record->values.resize(names.size());
   for (size_t i = 0; i < names.size(); ++i) {
     m_aFields.push_back(std::make_shared<Field>(names[i], static_cast<int32_t>(i), m_record));
-    m_fieldIndex.emplace(com::LowerCase(names[i]), static_cast<int32_t>(i));  // the first of equal names wins
+    m_fieldIndex.emplace(base::LowerCase(names[i]), static_cast<int32_t>(i));  // the first of equal names wins
   }
   Fetch();
 }
@@ -100,7 +100,7 @@ void Recordset::MoveNext() {
 
 Field& Recordset::Fields(std::string_view name) {
   RequireOpen();
-  auto it = m_fieldIndex.find(com::LowerCase(name));
+  auto it = m_fieldIndex.find(base::LowerCase(name));
   if (it == m_fieldIndex.end()) {
     std::string names;
     for (const auto& f : m_aFields) names += (names.empty() ? "" : ", ") + f->Name();

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/com/TextCase.h"
+#include "platform/base/Text.h"
 
 namespace ado::detail {
 namespace {
@@ -159,7 +159,7 @@ class Translator {
           const size_t close = Matching(i, end);
           const bool inner = Group(i + 1, close);
           const bool call =
-              i > begin && m_tokens[i - 1].kind == Kind::Word && IsTextFunction(com::LowerCase(Text(m_tokens[i - 1])));
+              i > begin && m_tokens[i - 1].kind == Kind::Word && IsTextFunction(base::LowerCase(Text(m_tokens[i - 1])));
           if (inner || call) textual = true;
           i = close;  // the loop steps past the ")"
           break;
@@ -174,7 +174,7 @@ class Translator {
           ++segments;
           break;
         case Kind::Word:
-          if (IsBoundaryWord(com::LowerCase(Text(t)))) {
+          if (IsBoundaryWord(base::LowerCase(Text(t)))) {
             flush();
             textual = false;
             ++segments;

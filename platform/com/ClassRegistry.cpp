@@ -5,9 +5,9 @@
 #include <map>
 #include <mutex>
 
+#include "platform/base/Text.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
-#include "platform/com/TextCase.h"
 #include "platform/registry/Store.h"
 
 namespace com {
@@ -83,14 +83,19 @@ void ClassRegistry::RegisterServer(const std::filesystem::path& library) {
 }
 
 ClassRegistry::Override::Override(std::string progId, std::function<ObjectRef()> factory)
-    : m_progId(com::LowerCase(progId)) {
+    : m_progId(base::LowerCase(progId)) {
   Overrides()[m_progId] = std::move(factory);
 }
 
 ClassRegistry::Override::~Override() { Overrides().erase(m_progId); }
 
+void detail::ThrowCreatedIsNot(std::string_view progId, std::string_view kind) {
+  throw Error(vbErr::TypeMismatch, std::string(progId),
+              "Type mismatch: the object created as " + std::string(progId) + " is not " + std::string(kind));
+}
+
 ObjectRef CreateObject(std::string_view progId) {
-  if (auto it = Overrides().find(com::LowerCase(progId)); it != Overrides().end()) return it->second();
+  if (auto it = Overrides().find(base::LowerCase(progId)); it != Overrides().end()) return it->second();
   const auto registration = ClassRegistry::Find(progId);
   if (!registration) CantCreate(progId, "not registered");
   void* handle = nullptr;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +63,20 @@ class ClassRegistry {
 // create object" (429) naming the ProgID when it is not registered, and naming the file and the
 // symbol when the library cannot be loaded or lacks the factory.
 ObjectRef CreateObject(std::string_view progId);
+
+namespace detail {
+[[noreturn]] void ThrowCreatedIsNot(std::string_view progId, std::string_view kind);
+}
+
+// A new object of the class registered under progId, as the interface T. Fails as CreateObject
+// does, and with "Type mismatch" (13) naming the ProgID and `kind` (what a T is, "a range list")
+// when the object made is not a T.
+template <class T>
+std::shared_ptr<T> CreateObjectAs(std::string_view progId, std::string_view kind) {
+  auto object = std::dynamic_pointer_cast<T>(CreateObject(progId));
+  if (!object) detail::ThrowCreatedIsNot(progId, kind);
+  return object;
+}
 
 // Loads a library once for the life of the process (objects it made may outlive any caller)
 // and returns its handle; fails with error 429 naming the file.

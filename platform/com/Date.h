@@ -8,14 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Calendar.h"
+
 namespace com {
 
-struct YearMonthDay {
-  int year = 1899;
-  int month = 12;
-  int day = 30;
-  auto operator<=>(const YearMonthDay&) const = default;
-};
+using base::YearMonthDay;
 
 class Date {
  public:
@@ -26,7 +23,8 @@ class Date {
   // does not exist or lies outside the years 100 to 9999.
   static Date FromYmd(int year, int month, int day);
   static Date FromYmdHms(int year, int month, int day, int hour, int minute, int second);
-  // "yyyy-mm-dd", optionally followed by " hh:mm[:ss]" or "Thh:mm[:ss]"; nothing for anything else.
+  // "yyyy-mm-dd", optionally followed by " hh:mm[:ss]" or "Thh:mm[:ss]" (see
+  // base::ParseIsoDateTime); nothing for anything else.
   static std::optional<Date> FromIso(std::string_view text);
   // A date in the system short date form (see SetShortDateFormat), optionally with a time.
   static std::optional<Date> FromShortDate(std::string_view text);

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
-#include "platform/com/TextCase.h"
 
 namespace com {
 namespace {
@@ -42,7 +42,7 @@ const MemberTable::Handler* Pick(const MemberTable::Member& m, CallKind kind) {
 }  // namespace
 
 void MemberTable::Add(std::string_view name, CallKind kind, Handler handler) {
-  const std::string key = com::LowerCase(name);
+  const std::string key = base::LowerCase(name);
   auto it = m_index.find(key);
   if (it == m_index.end()) {
     it = m_index.emplace(key, m_aMembers.size()).first;
@@ -58,7 +58,7 @@ void MemberTable::Add(std::string_view name, CallKind kind, Handler handler) {
 }
 
 const MemberTable::Member* MemberTable::Find(std::string_view name) const {
-  const auto it = m_index.find(com::LowerCase(name));
+  const auto it = m_index.find(base::LowerCase(name));
   return it == m_index.end() ? nullptr : &m_aMembers[it->second];
 }
 

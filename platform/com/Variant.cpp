@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/base/Text.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
-#include "platform/com/TextCase.h"
 
 namespace com {
 namespace {
@@ -22,12 +22,6 @@ namespace {
 }
 
 [[noreturn]] void InvalidUseOfNull() { throw Error(vbErr::InvalidUseOfNull, "", "Invalid use of Null"); }
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 // Where two values are compared as numbers: Booleans, numbers and dates, and Empty.
 bool NumericKind(VarType t) {
@@ -70,7 +64,7 @@ std::string FormatNumber(double value) {
 }
 
 std::optional<double> ParseNumber(std::string_view text) {
-  text = TrimBlanks(text);
+  text = base::Trim(text, base::kBlanks);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
   double value = 0;
@@ -188,9 +182,9 @@ bool Variant::ToBool() const {
     case VarType::Null: InvalidUseOfNull();
     case VarType::Boolean: return std::get<bool>(m_storage);
     case VarType::String: {
-      const std::string_view text = TrimBlanks(std::get<std::string>(m_storage));
-      if (EqualsNoCase(text, "True")) return true;
-      if (EqualsNoCase(text, "False")) return false;
+      const std::string_view text = base::Trim(std::get<std::string>(m_storage), base::kBlanks);
+      if (base::EqualsNoCase(text, "True")) return true;
+      if (base::EqualsNoCase(text, "False")) return false;
       if (auto number = ParseNumber(text)) return *number != 0;
       TypeMismatch(*this, "a Boolean");
     }

@@ -1,7 +1,7 @@
 #include "platform/excel/CodeModule.h"
 
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
-#include "platform/excel/TextCompare.h"
 #include "platform/excel/VBComponent.h"
 
 namespace excel {
@@ -9,12 +9,9 @@ namespace {
 
 constexpr int32_t kProcedureNotDefined = 35;
 
+// A code line without its indentation and its trailing blanks and carriage return.
 std::string Trimmed(std::string_view line) {
-  size_t a = 0;
-  while (a < line.size() && (line[a] == ' ' || line[a] == '\t')) ++a;
-  size_t b = line.size();
-  while (b > a && (line[b - 1] == ' ' || line[b - 1] == '\t' || line[b - 1] == '\r')) --b;
-  return std::string(line.substr(a, b - a));
+  return std::string(base::TrimRight(base::TrimLeft(line, base::kBlanks), " \t\r"));
 }
 
 bool StartsWithWord(const std::string& lower, std::string_view word, size_t& at) {
@@ -28,7 +25,7 @@ bool StartsWithWord(const std::string& lower, std::string_view word, size_t& at)
 
 // The procedure a line declares, by kind, or nothing.
 bool Declares(std::string_view line, std::string_view procName, int32_t kind) {
-  const std::string lower = Lower(Trimmed(line));
+  const std::string lower = base::LowerCase(Trimmed(line));
   size_t at = 0;
   for (const char* modifier : {"public", "private", "friend", "static"}) StartsWithWord(lower, modifier, at);
   StartsWithWord(lower, "static", at);
@@ -41,19 +38,19 @@ bool Declares(std::string_view line, std::string_view procName, int32_t kind) {
                   (kind == vbext_pk_Set && StartsWithWord(lower, "set", at));
   }
   if (!kindMatches) return false;
-  const std::string name = Lower(procName);
+  const std::string name = base::LowerCase(procName);
   if (lower.compare(at, name.size(), name) != 0) return false;
   const size_t end = at + name.size();
   return end == lower.size() || lower[end] == '(' || lower[end] == ' ';
 }
 
 bool EndsProcedure(std::string_view line) {
-  const std::string lower = Lower(Trimmed(line));
+  const std::string lower = base::LowerCase(Trimmed(line));
   return lower.starts_with("end sub") || lower.starts_with("end function") || lower.starts_with("end property");
 }
 
 bool BlankOrComment(std::string_view line) {
-  const std::string lower = Lower(Trimmed(line));
+  const std::string lower = base::LowerCase(Trimmed(line));
   return lower.empty() || lower[0] == '\'' || lower.starts_with("rem ") || lower == "rem";
 }
 

@@ -1,16 +1,16 @@
 #include "platform/excel/CommandBarControl.h"
 
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 #include "platform/excel/CommandBar.h"
 #include "platform/excel/CommandBarControls.h"
-#include "platform/excel/TextCompare.h"
 
 namespace excel {
 
 std::string CommandBarControl::Normalize(std::string_view caption) {
   std::string out;
   for (char c : caption) {
-    if (c != '&') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c != '&') out += base::LowerChar(c);
   }
   return out;
 }

@@ -7,12 +7,12 @@
 
 #include <unistd.h>
 
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 #include "platform/excel/CommandBar.h"
 #include "platform/excel/CommandBarButton.h"
 #include "platform/excel/CommandBarControls.h"
 #include "platform/excel/CommandBarPopup.h"
-#include "platform/excel/TextCompare.h"
 
 namespace excel {
 namespace {
@@ -193,7 +193,7 @@ void CommandBars::Persist() const {
 
 std::shared_ptr<CommandBar> CommandBars::Find(std::string_view name) const {
   for (const auto& bar : m_aBars) {
-    if (SameText(bar->Name(), name)) return bar;
+    if (base::EqualsNoCase(bar->Name(), name)) return bar;
   }
   return nullptr;
 }

@@ -1,9 +1,9 @@
 #include "platform/excel/DocumentProperties.h"
 #include "platform/excel/CollectionItem.h"
 
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 #include "platform/excel/DocumentProperty.h"
-#include "platform/excel/TextCompare.h"
 #include "platform/excel/Workbook.h"
 
 namespace excel {
@@ -14,7 +14,7 @@ constexpr int32_t kUnspecifiedError = static_cast<int32_t>(0x80004005U);
 
 std::shared_ptr<DocumentProperty> DocumentProperties::Find(std::string_view name) const {
   for (const auto& p : m_aItems) {
-    if (SameText(p->Name(), name)) return p;
+    if (base::EqualsNoCase(p->Name(), name)) return p;
   }
   return nullptr;
 }

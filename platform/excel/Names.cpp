@@ -1,11 +1,11 @@
 #include "platform/excel/Names.h"
 #include "platform/excel/CollectionItem.h"
 
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 #include "platform/excel/Name.h"
 #include "platform/excel/ObjectError.h"
 #include "platform/excel/Range.h"
-#include "platform/excel/TextCompare.h"
 #include "platform/excel/Workbook.h"
 #include "platform/excel/Worksheet.h"
 #include "platform/xlsx/Reference.h"
@@ -19,7 +19,7 @@ bool IsNameChar(unsigned char c) { return IsNameStart(c) || std::isdigit(c) || c
 // A name must not read as a cell in either notation.
 bool ReadsAsReference(std::string_view name) {
   if (xlsx::Area::Parse(name)) return true;
-  const std::string lower = Lower(name);
+  const std::string lower = base::LowerCase(name);
   if (lower == "r" || lower == "c") return true;
   size_t i = 0;
   if (i < lower.size() && lower[i] == 'r') {
@@ -69,7 +69,8 @@ std::shared_ptr<Name> Names::Find(std::string_view name) const {
   if (m_bSheet) {
     auto sheet = m_sheet.lock();
     for (const auto& n : book->NameList()) {
-      if (!n->Deleted() && n->IsSheetScoped() && n->Scope() == sheet && SameText(n->ShortName(), name)) return n;
+      if (!n->Deleted() && n->IsSheetScoped() && n->Scope() == sheet && base::EqualsNoCase(n->ShortName(), name))
+        return n;
     }
     return nullptr;
   }
@@ -80,16 +81,18 @@ std::shared_ptr<Name> Names::Find(std::string_view name) const {
     if (!sheet) return nullptr;
     const std::string_view local = name.substr(bang + 1);
     for (const auto& n : book->NameList()) {
-      if (!n->Deleted() && n->IsSheetScoped() && n->Scope() == sheet && SameText(n->ShortName(), local)) return n;
+      if (!n->Deleted() && n->IsSheetScoped() && n->Scope() == sheet && base::EqualsNoCase(n->ShortName(), local))
+        return n;
     }
     return nullptr;
   }
   for (const auto& n : book->NameList()) {
-    if (!n->Deleted() && !n->IsSheetScoped() && SameText(n->ShortName(), name)) return n;
+    if (!n->Deleted() && !n->IsSheetScoped() && base::EqualsNoCase(n->ShortName(), name)) return n;
   }
   if (auto active = book->ActiveSheet()) {
     for (const auto& n : book->NameList()) {
-      if (!n->Deleted() && n->IsSheetScoped() && n->Scope() == active && SameText(n->ShortName(), name)) return n;
+      if (!n->Deleted() && n->IsSheetScoped() && n->Scope() == active && base::EqualsNoCase(n->ShortName(), name))
+        return n;
     }
   }
   return nullptr;
@@ -123,7 +126,7 @@ std::shared_ptr<Name> Names::Add(std::string_view name, std::string_view refersT
   CheckName(local);
   std::shared_ptr<excel::Name> target;
   for (const auto& n : book->NameList()) {
-    if (n->Deleted() || !SameText(n->ShortName(), local)) continue;
+    if (n->Deleted() || !base::EqualsNoCase(n->ShortName(), local)) continue;
     if ((scope && n->IsSheetScoped() && n->Scope() == scope) || (!scope && !n->IsSheetScoped())) target = n;
   }
   const bool added = !target;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 #include "platform/excel/ObjectError.h"
 #include "platform/excel/Workbook.h"
@@ -19,12 +20,6 @@ constexpr int64_t kMaxFormatCells = 1048576;
 constexpr const char* kShortDateCode = "mm-dd-yy";         // built-in 14: the system short date
 constexpr const char* kShortDateTimeCode = "m/d/yy h:mm";  // built-in 22
 constexpr int32_t kNotAvailable = 2042;
-
-size_t Utf8Length(std::string_view s) {
-  size_t n = 0;
-  for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
 
 }  // namespace
 
@@ -147,9 +142,9 @@ void Range::SetCell(int32_t row, int32_t column, const com::Variant& value) {
       if (text.empty()) {
         sheet.ClearValue(row, column);
       } else {
-        if (Utf8Length(text) > xlsx::kMaxCellText) {
+        if (base::CharCount(text) > xlsx::kMaxCellText) {
           ObjectFailure("Range", place + ": a cell holds at most 32767 characters, the text has " +
-                                     std::to_string(Utf8Length(text)));
+                                     std::to_string(base::CharCount(text)));
         }
         sheet.SetString(row, column, doc.Strings().Intern(text));
       }

@@ -1,9 +1,9 @@
 #include "platform/excel/Sheets.h"
 #include "platform/excel/CollectionItem.h"
 
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 #include "platform/excel/ObjectError.h"
-#include "platform/excel/TextCompare.h"
 #include "platform/excel/Workbook.h"
 #include "platform/excel/Worksheet.h"
 

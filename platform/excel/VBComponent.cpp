@@ -2,9 +2,9 @@
 
 #include <cctype>
 
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 #include "platform/excel/CodeModule.h"
-#include "platform/excel/TextCompare.h"
 #include "platform/excel/VBComponents.h"
 
 namespace excel {

@@ -1,8 +1,8 @@
 #include "platform/excel/VBComponents.h"
 #include "platform/excel/CollectionItem.h"
 
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
-#include "platform/excel/TextCompare.h"
 #include "platform/excel/VBComponent.h"
 #include "platform/excel/Workbook.h"
 
@@ -10,7 +10,7 @@ namespace excel {
 
 std::shared_ptr<VBComponent> VBComponents::Find(std::string_view name) const {
   for (const auto& c : m_aItems) {
-    if (SameText(c->Name(), name)) return c;
+    if (base::EqualsNoCase(c->Name(), name)) return c;
   }
   return nullptr;
 }

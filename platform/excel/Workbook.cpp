@@ -1,5 +1,6 @@
 #include "platform/excel/Workbook.h"
 
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/DocumentProperties.h"
@@ -8,7 +9,6 @@
 #include "platform/excel/Names.h"
 #include "platform/excel/ObjectError.h"
 #include "platform/excel/Sheets.h"
-#include "platform/excel/TextCompare.h"
 #include "platform/excel/VBComponent.h"
 #include "platform/excel/VBComponents.h"
 #include "platform/excel/VBProject.h"
@@ -145,7 +145,7 @@ std::shared_ptr<VBProject> Workbook::VBProject() {
 
 std::shared_ptr<Worksheet> Workbook::SheetByName(std::string_view name) const {
   for (const auto& sheet : m_aSheets) {
-    if (SameText(sheet->Name(), name)) return sheet;
+    if (base::EqualsNoCase(sheet->Name(), name)) return sheet;
   }
   return nullptr;
 }

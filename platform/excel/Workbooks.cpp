@@ -1,9 +1,9 @@
 #include "platform/excel/Workbooks.h"
 #include "platform/excel/CollectionItem.h"
 
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 #include "platform/excel/Application.h"
-#include "platform/excel/TextCompare.h"
 #include "platform/excel/Workbook.h"
 #include "platform/xlsx/Document.h"
 
@@ -56,7 +56,7 @@ std::shared_ptr<Workbook> Workbooks::Item(int32_t index) const {
 
 std::shared_ptr<Workbook> Workbooks::Item(std::string_view name) const {
   for (const auto& book : m_aBooks) {
-    if (SameText(book->Name(), name)) return book;
+    if (base::EqualsNoCase(book->Name(), name)) return book;
   }
   throw com::Error(com::vbErr::SubscriptOutOfRange, "Workbooks",
                    "Subscript out of range: no workbook is named \"" + std::string(name) + "\"");

@@ -1,33 +1,19 @@
 #include "platform/excel/Worksheet.h"
 
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/Name.h"
 #include "platform/excel/Names.h"
 #include "platform/excel/ObjectError.h"
 #include "platform/excel/Range.h"
-#include "platform/excel/TextCompare.h"
 #include "platform/excel/Workbook.h"
 #include "platform/xlsx/Limits.h"
 #include "platform/xlsx/Reference.h"
 #include "platform/xlsx/Sheet.h"
 
 namespace excel {
-namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-size_t Utf8Length(std::string_view s) {
-  size_t n = 0;
-  for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::shared_ptr<Workbook> Worksheet::Book() const {
   auto book = m_book.lock();
@@ -44,13 +30,13 @@ std::string Worksheet::Name() const { return m_pSheet->name; }
 
 void Worksheet::CheckName(const Workbook& book, std::string_view name, const Worksheet* except) {
   const std::string shown = "\"" + std::string(name) + "\"";
-  if (name.empty() || Utf8Length(name) > 31)
+  if (name.empty() || base::CharCount(name) > 31)
     ObjectFailure("Worksheet", "A sheet name must have 1 to 31 characters: " + shown);
   if (name.find_first_of(":\\/?*[]") != std::string_view::npos || name.front() == '\'' || name.back() == '\'') {
     ObjectFailure("Worksheet", "A sheet name may not hold : \\ / ? * [ ] or begin or end with ': " + shown);
   }
   for (const auto& sheet : book.SheetList()) {
-    if (sheet.get() != except && SameText(sheet->Name(), name)) {
+    if (sheet.get() != except && base::EqualsNoCase(sheet->Name(), name)) {
       ObjectFailure("Worksheet", "The workbook has a sheet named " + shown + " already");
     }
   }
@@ -65,7 +51,7 @@ void Worksheet::Name(std::string_view name) {
   // Names that refer to the sheet follow it.
   for (const auto& n : book->NameList()) {
     auto ref = xlsx::Reference::Parse(n->Formula());
-    if (ref && SameText(ref->sheet, old)) {
+    if (ref && base::EqualsNoCase(ref->sheet, old)) {
       ref->sheet = std::string(name);
       n->RefersTo(ref->ToString());
     }
@@ -85,11 +71,11 @@ std::shared_ptr<Workbook> Worksheet::Parent() const { return m_book.lock(); }
 
 std::shared_ptr<Range> Worksheet::Range(std::string_view address) {
   auto self = std::static_pointer_cast<Worksheet>(shared_from_this());
-  const std::string_view text = Trim(address);
+  const std::string_view text = base::Trim(address, " ");
   if (text.find('!') != std::string_view::npos) {
     auto ref = xlsx::Reference::Parse(text);
     if (!ref) ObjectFailure("Worksheet", "Range: \"" + std::string(address) + "\" is not an address on this sheet");
-    if (!SameText(ref->sheet, Name())) {
+    if (!base::EqualsNoCase(ref->sheet, Name())) {
       ObjectFailure("Worksheet", "Range: \"" + std::string(address) + "\" is not on the sheet " + Name());
     }
     return std::make_shared<excel::Range>(self, ref->area);
@@ -151,7 +137,7 @@ std::shared_ptr<Name> Worksheet::FindName(std::string_view name) const {
   auto book = Book();
   std::shared_ptr<excel::Name> global;
   for (const auto& n : book->NameList()) {
-    if (n->Deleted() || !SameText(n->ShortName(), name)) continue;
+    if (n->Deleted() || !base::EqualsNoCase(n->ShortName(), name)) continue;
     if (n->IsSheetScoped()) {
       if (n->Scope().get() == this) return n;
     } else if (!global) {

@@ -3,20 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 #include "platform/forms/DialogHost.h"
 
 namespace forms {
-namespace {
-
-bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-}  // namespace
-
 Form::Form(std::string name) : m_sName(std::move(name)) {}
 
 Form::~Form() = default;
@@ -98,7 +89,7 @@ std::vector<Control*> Form::Children(const Control* parent) const {
 
 Control* Form::FindControl(std::string_view displayName) const {
   for (const auto& control : m_aControls) {
-    if (SameText(control->DisplayName(), displayName)) return control.get();
+    if (base::EqualsNoCase(control->DisplayName(), displayName)) return control.get();
   }
   return nullptr;
 }

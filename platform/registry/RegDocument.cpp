@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
-#include "platform/com/Error.h"
-#include "platform/com/TextCase.h"
+#include "platform/base/Error.h"
+#include "platform/base/Text.h"
 
 namespace registry {
 namespace {
@@ -13,20 +13,14 @@ constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kOldHeader = "REGEDIT4";
 
 [[noreturn]] void Damaged(std::string_view origin, size_t line, std::string_view reason) {
-  throw com::Error(com::vbErr::PathFileAccess, "Settings",
-                   "The settings file " + std::string(origin) + " is damaged at line " + std::to_string(line) + ": " +
-                       std::string(reason) + ". Correct or remove that line; the file was left as it is.");
+  throw base::Error(base::vbErr::PathFileAccess, "Settings",
+                    "The settings file " + std::string(origin) + " is damaged at line " + std::to_string(line) + ": " +
+                        std::string(reason) + ". Correct or remove that line; the file was left as it is.");
 }
 
-std::string_view TrimRight(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-std::string_view TrimLeft(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  return s;
-}
+// A line's end keeps no blanks and no carriage return; its start no blanks.
+std::string_view TrimRight(std::string_view s) { return base::TrimRight(s, " \t\r"); }
+std::string_view TrimLeft(std::string_view s) { return base::TrimLeft(s, base::kBlanks); }
 
 // Reads a quoted string starting at s[0] == '"'; returns the unescaped text and advances s past
 // the closing quote, or nothing when the quote is not closed.
@@ -58,8 +52,6 @@ std::string Quote(std::string_view text) {
 }
 
 }  // namespace
-
-bool SameName(std::string_view a, std::string_view b) { return com::EqualsNoCase(a, b); }
 
 RegDocument RegDocument::Parse(std::string_view text, std::string_view origin) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
@@ -145,19 +137,19 @@ RegDocument RegDocument::Parse(std::string_view text, std::string_view origin) {
       if (!rest.empty() && rest.front() != ';') Damaged(origin, reportLine, "unexpected text after the quoted value");
       value.type = ValueType::Text;
       value.text = *data;
-    } else if (rest.size() >= 6 && SameName(rest.substr(0, 6), "dword:")) {
+    } else if (base::StartsWithNoCase(rest, "dword:")) {
       std::string_view hex = rest.substr(6);
       if (hex.empty() || hex.size() > 8) Damaged(origin, reportLine, "a dword needs one to eight hexadecimal digits");
       uint32_t number = 0;
       for (char c : hex) {
         if (!std::isxdigit(static_cast<unsigned char>(c)))
           Damaged(origin, reportLine, "a dword needs hexadecimal digits");
-        const int lc = std::tolower(static_cast<unsigned char>(c));
+        const int lc = base::LowerChar(c);
         number = number * 16 + static_cast<uint32_t>(std::isdigit(lc) ? lc - '0' : lc - 'a' + 10);
       }
       value.type = ValueType::Number;
       value.number = number;
-    } else if (rest.size() >= 4 && SameName(rest.substr(0, 3), "hex")) {
+    } else if (rest.size() >= 4 && base::StartsWithNoCase(rest, "hex")) {
       value.type = ValueType::Other;
       value.text = std::string(rest);
     } else {
@@ -194,7 +186,7 @@ std::string RegDocument::Serialize() const {
 
 RegKey* RegDocument::FindKeyMutable(std::string_view path) {
   for (RegKey& key : m_aKeys) {
-    if (SameName(key.path, path)) return &key;
+    if (base::EqualsNoCase(key.path, path)) return &key;
   }
   return nullptr;
 }
@@ -213,8 +205,8 @@ bool RegDocument::RemoveKey(std::string_view path) {
   const std::string prefix = std::string(path) + "\\";
   const size_t before = m_aKeys.size();
   std::erase_if(m_aKeys, [&](const RegKey& key) {
-    return SameName(key.path, path) ||
-           (key.path.size() > prefix.size() && SameName(std::string_view(key.path).substr(0, prefix.size()), prefix));
+    return base::EqualsNoCase(key.path, path) ||
+           (key.path.size() > prefix.size() && base::StartsWithNoCase(key.path, prefix));
   });
   return m_aKeys.size() != before;
 }
@@ -223,7 +215,7 @@ const RegValue* RegDocument::FindValue(std::string_view path, std::string_view n
   const RegKey* key = FindKey(path);
   if (key == nullptr) return nullptr;
   for (const RegValue& v : key->values) {
-    if (SameName(v.name, name)) return &v;
+    if (base::EqualsNoCase(v.name, name)) return &v;
   }
   return nullptr;
 }
@@ -231,7 +223,7 @@ const RegValue* RegDocument::FindValue(std::string_view path, std::string_view n
 void RegDocument::SetValue(std::string_view path, RegValue value) {
   RegKey& key = EnsureKey(path);
   for (RegValue& v : key.values) {
-    if (SameName(v.name, value.name)) {
+    if (base::EqualsNoCase(v.name, value.name)) {
       value.name = v.name;  // keep the case it was first written with
       v = std::move(value);
       return;
@@ -243,7 +235,7 @@ void RegDocument::SetValue(std::string_view path, RegValue value) {
 bool RegDocument::RemoveValue(std::string_view path, std::string_view name) {
   RegKey* key = FindKeyMutable(path);
   if (key == nullptr) return false;
-  return std::erase_if(key->values, [&](const RegValue& v) { return SameName(v.name, name); }) > 0;
+  return std::erase_if(key->values, [&](const RegValue& v) { return base::EqualsNoCase(v.name, name); }) > 0;
 }
 
 std::vector<std::string> RegDocument::SubKeys(std::string_view path) const {
@@ -251,12 +243,11 @@ std::vector<std::string> RegDocument::SubKeys(std::string_view path) const {
   const std::string prefix = std::string(path) + "\\";
   std::vector<std::string> names;
   for (const RegKey& key : m_aKeys) {
-    if (key.path.size() <= prefix.size() || !SameName(std::string_view(key.path).substr(0, prefix.size()), prefix))
-      continue;
+    if (key.path.size() <= prefix.size() || !base::StartsWithNoCase(key.path, prefix)) continue;
     const std::string rest = key.path.substr(prefix.size());
     const std::string name = rest.substr(0, rest.find('\\'));
     bool seen = false;
-    for (const auto& n : names) seen |= SameName(n, name);
+    for (const auto& n : names) seen |= base::EqualsNoCase(n, name);
     if (!seen) names.push_back(name);
   }
   return names;

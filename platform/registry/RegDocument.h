@@ -49,7 +49,4 @@ class RegDocument {
   std::vector<RegKey> m_aKeys;
 };
 
-// Case-insensitive comparison of key paths and value names.
-bool SameName(std::string_view a, std::string_view b);
-
 }  // namespace registry

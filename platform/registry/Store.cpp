@@ -12,7 +12,7 @@
 #include <memory>
 #include <sstream>
 
-#include "platform/com/Error.h"
+#include "platform/base/Error.h"
 
 namespace registry {
 namespace {
@@ -23,8 +23,8 @@ std::optional<std::filesystem::path>& HomeOverride() {
 }
 
 [[noreturn]] void FileError(const std::filesystem::path& file, std::string_view what, int err) {
-  throw com::Error(com::vbErr::PathFileAccess, "Settings",
-                   "Cannot " + std::string(what) + " the settings file " + file.string() + ": " + std::strerror(err));
+  throw base::Error(base::vbErr::PathFileAccess, "Settings",
+                    "Cannot " + std::string(what) + " the settings file " + file.string() + ": " + std::strerror(err));
 }
 
 std::string ReadAll(const std::filesystem::path& file) {
@@ -176,8 +176,8 @@ void Store::Update(const std::function<void(RegDocument&)>& change) {
 
 void Store::SetText(std::string_view key, std::string_view name, std::string_view value) {
   if (value.find_first_of("\r\n") != std::string_view::npos) {
-    throw com::Error(
-        com::vbErr::InvalidCall, "Settings",
+    throw base::Error(
+        base::vbErr::InvalidCall, "Settings",
         "Invalid procedure call or argument: the setting " + std::string(name) + " cannot hold a line break");
   }
   Update([&](RegDocument& doc) {

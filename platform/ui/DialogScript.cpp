@@ -4,25 +4,13 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 #include "platform/forms/Form.h"
 #include "platform/ui/RangeAdministration.h"
 
 namespace ui {
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string Trim(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(first, last - first + 1));
-}
 
 std::optional<int64_t> WholeNumber(std::string_view text) {
   int64_t value = 0;
@@ -135,7 +123,7 @@ std::vector<ScriptAction> DialogScript::Parse(std::string_view answer, std::stri
       current = ScriptAction{};
       open = false;
     } else if (!open) {
-      current.verb = Lower(word);
+      current.verb = base::LowerCase(word);
       open = true;
     } else {
       current.args.push_back(std::move(word));
@@ -147,10 +135,10 @@ std::vector<ScriptAction> DialogScript::Parse(std::string_view answer, std::stri
 
 forms::Control* DialogScript::Find(const forms::Form& form, std::string_view name) {
   if (forms::Control* byName = form.FindControl(name)) return byName;
-  const std::string wanted = Lower(Trim(name));
+  const std::string wanted = base::LowerCase(base::Trim(name));
   forms::Control* found = nullptr;
   for (forms::Control* control : form.Controls()) {
-    if (!control->IsShown() || Lower(Trim(PlainCaption(control->Caption()))) != wanted) continue;
+    if (!control->IsShown() || base::LowerCase(base::Trim(PlainCaption(control->Caption()))) != wanted) continue;
     if (found != nullptr) {
       Fail("The caption \"" + std::string(name) + "\" names more than one control of the dialog " + form.Name() + " (" +
            found->DisplayName() + ", " + control->DisplayName() + "): use the control's name");
@@ -207,13 +195,13 @@ void DialogScript::Play(forms::Form& form, const std::vector<ScriptAction>& acti
 
 int DialogScript::MessageAnswer(std::string_view answer, const std::vector<std::string>& buttons,
                                 std::string_view prompt) {
-  const std::string text = Trim(answer);
-  if (Lower(text) == "close") return 0;
+  const std::string text(base::Trim(answer));
+  if (base::EqualsNoCase(text, "close")) return 0;
   if (const auto number = WholeNumber(text)) {
     if (*number >= 1 && *number <= static_cast<int64_t>(buttons.size())) return static_cast<int>(*number);
   }
   for (size_t i = 0; i < buttons.size(); ++i) {
-    if (Lower(Trim(PlainCaption(buttons[i]))) == Lower(text)) return static_cast<int>(i + 1);
+    if (base::EqualsNoCase(base::Trim(PlainCaption(buttons[i])), text)) return static_cast<int>(i + 1);
   }
   std::string captions;
   for (const std::string& button : buttons) captions += (captions.empty() ? "" : ", ") + PlainCaption(button);
@@ -223,7 +211,7 @@ int DialogScript::MessageAnswer(std::string_view answer, const std::vector<std::
 
 std::vector<size_t> DialogScript::PickAnswer(std::string_view answer, size_t count, bool multiple,
                                              std::string_view list) {
-  const std::string text = Lower(Trim(answer));
+  const std::string text = base::LowerCase(base::Trim(answer));
   if (text == "none") return {};
   std::vector<size_t> rows;
   if (text == "all") {

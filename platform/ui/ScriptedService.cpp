@@ -4,6 +4,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 #include "platform/forms/Form.h"
 #include "platform/ui/RangeAdministration.h"
@@ -15,13 +16,11 @@ namespace {
   throw com::Error(com::vbErr::InvalidCall, "ui", std::move(description));
 }
 
-char Fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
 bool Match(std::string_view p, std::string_view t) {
   // Iterative glob with one back-track point: linear enough for prompts.
   size_t pi = 0, ti = 0, star = std::string_view::npos, mark = 0;
   while (ti < t.size()) {
-    if (pi < p.size() && (p[pi] == '?' || Fold(p[pi]) == Fold(t[ti]))) {
+    if (pi < p.size() && (p[pi] == '?' || base::LowerChar(p[pi]) == base::LowerChar(t[ti]))) {
       ++pi;
       ++ti;
     } else if (pi < p.size() && p[pi] == '*') {
@@ -75,7 +74,7 @@ void ScriptedService::AddAnswer(std::string_view line, std::string_view origin) 
   const std::string usage = " (write: dialog|message|pick|admin TARGET = ANSWER)";
 
   std::string kindWord = word();
-  for (char& c : kindWord) c = Fold(c);
+  for (char& c : kindWord) c = base::LowerChar(c);
   Kind kind;
   if (kindWord == "dialog") {
     kind = Kind::Dialog;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 #include "platform/forms/Form.h"
 #include "platform/ui/DialogScript.h"
@@ -34,19 +35,6 @@ constexpr const char* kAdminHelp =
     "  layout SALES PURCHASE ROWS      lay out a standard sheet\n"
     "  finish                          check the ranges and end\n"
     "  cancel                          end without checking (also end of input)\n";
-
-std::string Trim(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(first, last - first + 1));
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::string IconText(Icon icon) {
   switch (icon) {
@@ -150,7 +138,7 @@ int TerminalService::ShowMessage(const Message& message) {
   for (;;) {
     const auto line = ReadLine("Answer (number or caption): ");
     if (!line) return 0;
-    if (Trim(*line).empty()) continue;
+    if (base::Trim(*line).empty()) continue;
     try {
       return DialogScript::MessageAnswer(*line, message.buttons, message.text);
     } catch (const com::Error&) {
@@ -186,7 +174,7 @@ std::vector<size_t> TerminalService::ShowPickList(const PickList& list) {
   for (;;) {
     const auto line = ReadLine(prompt);
     if (!line) return {};
-    const std::string answer = Lower(Trim(*line));
+    const std::string answer = base::LowerCase(base::Trim(*line));
     if (answer.empty() || answer == "cancel" || answer == "none") return {};
     try {
       return DialogScript::PickAnswer(answer, list.rows.size(), list.multiple, list.title);
@@ -215,7 +203,7 @@ void TerminalService::ShowDialog(forms::Form& form) {
       }
       return;
     }
-    const std::string command = Trim(*line);
+    const std::string command(base::Trim(*line));
     if (command.empty()) continue;
     if (command == "?") {
       Write(kDialogHelp);
@@ -252,7 +240,7 @@ bool TerminalService::DialogCommand(forms::Form& form, const std::string& comman
     Write("There is no control " + std::to_string(number) + ". Type ? for help.\n");
     return false;
   }
-  const std::string rest = Trim(command.substr(digits));
+  const std::string rest(base::Trim(std::string_view(command).substr(digits)));
   if (control->Kind() != forms::ControlKind::ComboBox) {
     if (!rest.empty()) {
       Write("Control " + std::to_string(number) + " takes no text; type just " + std::to_string(number) +
@@ -287,7 +275,7 @@ bool TerminalService::DialogCommand(forms::Form& form, const std::string& comman
     return false;
   }
   if (rest[0] == '#') {
-    const std::string row = Trim(rest.substr(1));
+    const std::string row(base::Trim(std::string_view(rest).substr(1)));
     const bool valid = !row.empty() && row.size() < 9 && std::all_of(row.begin(), row.end(), [](char ch) {
       return std::isdigit(static_cast<unsigned char>(ch));
     });
@@ -299,7 +287,7 @@ bool TerminalService::DialogCommand(forms::Form& form, const std::string& comman
     combo.PickRow(index - 1);
     return true;
   }
-  combo.Text(rest[0] == '=' ? Trim(rest.substr(1)) : rest);
+  combo.Text(rest[0] == '=' ? std::string(base::Trim(std::string_view(rest).substr(1))) : rest);
   return true;
 }
 
@@ -361,7 +349,7 @@ bool TerminalService::Administer(RangeAdministration& administration) {
         DialogScript::PlayAdministration(administration, one);
         Write("Done.\n");
       } else {
-        Write("Not understood: \"" + Trim(*line) + "\". Type ? for help.\n");
+        Write("Not understood: \"" + std::string(base::Trim(*line)) + "\". Type ? for help.\n");
       }
     } catch (const com::Error& e) {
       Write(Red(e.Description()) + "\n");

@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 #include "platform/xarray/ColumnIndex.h"
 
@@ -94,9 +95,7 @@ SortValue TypedValue(const com::Variant& value, SortType type) {
   switch (type) {
     case SortType::String: return {SortValue::Text, 0, value.ToString()};
     case SortType::StringNoCase: {
-      std::string text = value.ToString();
-      for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      return {SortValue::Text, 0, std::move(text)};
+      return {SortValue::Text, 0, base::LowerCase(value.ToString())};
     }
     case SortType::Number: return NumberValue(value.ToDouble());
     case SortType::Date: return NumberValue(value.ToDate().Value());

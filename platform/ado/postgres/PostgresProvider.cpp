@@ -9,6 +9,7 @@
 
 #include "platform/ado/AdoConstants.h"
 #include "platform/ado/SqlDialect.h"
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 
 namespace ado::detail {
@@ -200,12 +201,6 @@ class PgProvider : public Provider {
   int64_t m_lNext = 0;
 };
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 }  // namespace
 
 std::shared_ptr<Provider> OpenPostgres(const ConnectionString& connectionString) {
@@ -229,7 +224,7 @@ std::shared_ptr<Provider> OpenPostgres(const ConnectionString& connectionString)
   std::vector<std::string> names;
   std::vector<std::string> values;
   for (const auto& [key, value] : connectionString.Parts()) {
-    const std::string lower = Lower(key);
+    const std::string lower = base::LowerCase(key);
     if (lower == "provider") continue;
     bool known = false;
     for (const auto& [k, keyword] : keys) {

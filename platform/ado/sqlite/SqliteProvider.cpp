@@ -9,6 +9,7 @@
 
 #include "platform/ado/AdoConstants.h"
 #include "platform/ado/SqlDialect.h"
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 
 namespace ado::detail {
@@ -40,9 +41,8 @@ class SqliteStatement : public ProviderStatement, public std::enable_shared_from
     for (int i = 0; i < columns; ++i) {
       const char* name = sqlite3_column_name(statement, i);
       m_aNames.emplace_back(name != nullptr ? name : "");
-      std::string declared;
-      if (const char* d = sqlite3_column_decltype(statement, i)) declared = d;
-      for (char& c : declared) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      const char* d = sqlite3_column_decltype(statement, i);
+      const std::string declared = base::UpperCase(d != nullptr ? d : "");
       m_aDateColumn.push_back(declared.find("DATE") != std::string::npos || declared.find("TIME") != std::string::npos);
     }
   }

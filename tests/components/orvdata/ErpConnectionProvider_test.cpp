@@ -120,7 +120,7 @@ TEST(Installation, KeepsCompaniesAndRefusesBadNamesAndKeys) {
   const auto found = Installation::FindCompany("Main");
   ASSERT_TRUE(found);
   EXPECT_EQ(found->connectionString, "Provider=PostgreSQL;Host=h;Password=pw");
-  EXPECT_EQ(found->MaskedConnectionString(), "Provider=PostgreSQL;Host=h;Password=********");
+  EXPECT_EQ(orvdata::MaskedConnectionString(*found), "Provider=PostgreSQL;Host=h;Password=********");
   EXPECT_TRUE(Installation::RemoveCompany("Main"));
   EXPECT_TRUE(Installation::Companies().empty());
 }

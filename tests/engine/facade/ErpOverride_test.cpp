@@ -5,18 +5,27 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "components/orvdata/Installation.h"
 #include "engine/contracts/ErpConnection.h"
+#include "platform/com/ClassRegistry.h"
 #include "platform/com/Error.h"
 #include "tests/support/TempHome.h"
 
 namespace {
 
 using orvdata::Installation;
+
+// A settings home of its own with the ERP data component registered, as `setup` leaves it: the
+// host reaches the component's administration by ProgID only.
+class ErpHome : public testsupport::TempHome {
+ public:
+  ErpHome() { com::ClassRegistry::RegisterServer(std::filesystem::path(PRICESHEET_BINARY_DIR) / "lib" / "OrvData.so"); }
+};
 
 struct ErpState {
   std::optional<std::string> current;
@@ -46,7 +55,7 @@ class ErpOverrideTest : public ::testing::Test {
     Installation::AddCompany(orvdata::Company{name, "a person's", host::ErpConnectionString("/data/" + name + ".db")});
     Installation::SetCurrentCompany(name);
   }
-  testsupport::TempHome home;
+  ErpHome home;
   const std::string given = (home.Path() / "given.db").string();
 };
 
@@ -56,7 +65,7 @@ TEST_F(ErpOverrideTest, AFailureAtAnyWriteLeavesTheSettingsAsTheyWere) {
       for (const bool afterTheWrite : {false, true}) {
         SCOPED_TRACE(::testing::Message() << "company before " << companyBefore << ", write " << failAt
                                           << (afterTheWrite ? " done, then failing" : " failing"));
-        testsupport::TempHome fresh;
+        ErpHome fresh;
         if (companyBefore) AddCurrent("Mine");
         const ErpState before = State();
         int writes = 0;

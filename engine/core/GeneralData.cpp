@@ -1,4 +1,4 @@
-#include "engine/facade/GeneralData.h"
+#include "engine/core/GeneralData.h"
 
 #include "platform/ui/Service.h"
 

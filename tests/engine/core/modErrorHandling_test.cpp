@@ -1,11 +1,11 @@
-#include "engine/facade/modErrorHandling.h"
+#include "engine/core/modErrorHandling.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "components/common/ErrorReport.h"
-#include "engine/facade/ErrorTrap.h"
+#include "engine/core/ErrorTrap.h"
 #include "platform/ui/RecordingService.h"
 
 namespace OrvPriceListEx {

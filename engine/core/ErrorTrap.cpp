@@ -1,9 +1,9 @@
-#include "engine/facade/ErrorTrap.h"
+#include "engine/core/ErrorTrap.h"
 
 #include <exception>
 
 #include "components/common/ErrorReport.h"
-#include "engine/facade/modErrorHandling.h"
+#include "engine/core/modErrorHandling.h"
 #include "platform/com/Error.h"
 
 namespace OrvPriceListEx {

@@ -1,4 +1,4 @@
-#include "engine/facade/modErrorHandling.h"
+#include "engine/core/modErrorHandling.h"
 
 #include "components/common/IsBlank.h"
 #include "platform/com/ErrObject.h"
