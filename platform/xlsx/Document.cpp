@@ -9,9 +9,9 @@
 #include <map>
 #include <set>
 
+#include "platform/base/Calendar.h"
 #include "platform/xlsx/FileError.h"
 #include "platform/xlsx/PugiParts.h"
-#include "platform/xlsx/SerialDay.h"
 #include "platform/xlsx/XmlText.h"
 #include "platform/xlsx/ZipArchive.h"
 
@@ -230,35 +230,19 @@ std::string ContentTypeOf(const pugi::xml_document& doc, std::string_view part) 
 }
 
 std::string FileTimeText(double serial) {
-  const int64_t days = static_cast<int64_t>(std::floor(serial));
+  int64_t days = static_cast<int64_t>(std::floor(serial));
   int64_t seconds = static_cast<int64_t>(std::llround((serial - static_cast<double>(days)) * 86400.0));
-  int64_t z = days - 25569 + 719468;
   if (seconds >= 86400) {
     seconds -= 86400;
-    ++z;
+    ++days;
   }
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  const int64_t d = doy - (153 * mp + 2) / 5 + 1;
-  const int64_t m = mp < 10 ? mp + 3 : mp - 9;
-  const int64_t y = yoe + era * 400 + (m <= 2);
-  char buffer[128];
-  std::snprintf(buffer, sizeof buffer, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lldZ", static_cast<long long>(y),
-                static_cast<long long>(m), static_cast<long long>(d), static_cast<long long>(seconds / 3600),
-                static_cast<long long>((seconds / 60) % 60), static_cast<long long>(seconds % 60));
-  return buffer;
+  return base::IsoDateTimeText(base::DayOfSerial(days), static_cast<int32_t>(seconds)) + "Z";
 }
 
 std::optional<double> ParseFileTime(std::string_view text) {
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-  const std::string t(text);
-  const int n = std::sscanf(t.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &y, &mo, &d, &h, &mi, &s);
-  if (n < 3 || mo < 1 || mo > 12 || d < 1 || d > 31) return std::nullopt;
-  const int64_t days = SerialDay(y, mo, d);
-  return static_cast<double>(days) + (h * 3600 + mi * 60 + s) / 86400.0;
+  const auto parsed = base::ParseIsoDateTime(text);
+  if (!parsed) return std::nullopt;
+  return static_cast<double>(base::SerialDay(parsed->day)) + parsed->seconds / 86400.0;
 }
 
 }  // namespace

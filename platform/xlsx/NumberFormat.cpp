@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Calendar.h"
+#include "platform/base/Text.h"
+
 namespace xlsx {
 namespace {
 
@@ -50,8 +53,6 @@ const char* kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "
 
 // 9999-12-31 23:59:59, the last day a date may show.
 constexpr double kLastSerial = 2958465.99999;
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 // Splits a code into its sections at ';' outside quotes, brackets and escapes.
 std::vector<std::string_view> Sections(std::string_view code) {
@@ -113,7 +114,8 @@ std::vector<Piece> Pieces(std::string_view section) {
       const std::string_view inner =
           section.substr(i + 1, (end == std::string_view::npos ? section.size() : end) - i - 1);
       i = end == std::string_view::npos ? section.size() : end;
-      if (!inner.empty() && (Lower(inner[0]) == 'h' || Lower(inner[0]) == 'm' || Lower(inner[0]) == 's')) {
+      if (!inner.empty() &&
+          (base::LowerChar(inner[0]) == 'h' || base::LowerChar(inner[0]) == 'm' || base::LowerChar(inner[0]) == 's')) {
         out.push_back(Piece{Piece::Elapsed, std::string(inner)});
       } else if (!inner.empty() && inner[0] == '$') {
         const size_t dash = inner.find('-');
@@ -136,7 +138,7 @@ bool SectionIsDate(std::string_view section) {
     if (p.kind == Piece::Elapsed) return true;
     if (p.kind != Piece::Code) continue;
     for (char c : p.text) {
-      const char l = Lower(c);
+      const char l = base::LowerChar(c);
       if (l == 'd' || l == 'm' || l == 'y' || l == 'h' || l == 's') return true;
     }
   }
@@ -156,17 +158,11 @@ Civil ToCivil(double serial) {
     whole += 1;
     seconds -= 86400.0;
   }
-  // Days since 1899-12-30 to a civil date (days from civil, inverted).
-  int64_t z = static_cast<int64_t>(whole) - 25569 + 719468;  // 25569: 1899-12-30 .. 1970-01-01
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  c.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  c.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  c.year = static_cast<int>(yoe + era * 400 + (c.month <= 2));
-  c.weekday = static_cast<int>(((static_cast<int64_t>(whole) % 7) + 7 + 6) % 7);  // 1899-12-30 was a Saturday
+  const base::YearMonthDay day = base::DayOfSerial(static_cast<int64_t>(whole));
+  c.year = day.year;
+  c.month = day.month;
+  c.day = day.day;
+  c.weekday = base::WeekdayOfSerial(static_cast<int64_t>(whole));
   const int64_t secs = static_cast<int64_t>(std::floor(seconds));
   c.fraction = seconds - static_cast<double>(secs);
   c.hour = static_cast<int>(secs / 3600);
@@ -187,7 +183,7 @@ std::string FormatDate(double serial, const std::vector<Piece>& pieces) {
   for (const Piece& p : pieces) {
     if (p.kind != Piece::Code) continue;
     std::string lower;
-    for (char ch : p.text) lower += Lower(ch);
+    for (char ch : p.text) lower += base::LowerChar(ch);
     if (lower.find("am/pm") != std::string::npos || lower.find("a/p") != std::string::npos) ampm = true;
   }
   // Tokens of runs of the same letter; m is minutes after an hour or before a second.
@@ -203,14 +199,14 @@ std::string FormatDate(double serial, const std::vector<Piece>& pieces) {
       continue;
     }
     if (p.kind == Piece::Elapsed) {
-      tokens.push_back(Token{static_cast<char>(Lower(p.text[0]) - 32), p.text.size(), ""});  // upper: elapsed
+      tokens.push_back(Token{static_cast<char>(base::LowerChar(p.text[0]) - 32), p.text.size(), ""});  // upper: elapsed
       continue;
     }
     const std::string& s = p.text;
     for (size_t i = 0; i < s.size();) {
-      const char l = Lower(s[i]);
+      const char l = base::LowerChar(s[i]);
       std::string lower;
-      for (size_t k = i; k < s.size() && k < i + 5; ++k) lower += Lower(s[k]);
+      for (size_t k = i; k < s.size() && k < i + 5; ++k) lower += base::LowerChar(s[k]);
       if (lower.starts_with("am/pm")) {
         tokens.push_back(Token{'A', 5, ""});
         i += 5;
@@ -219,7 +215,7 @@ std::string FormatDate(double serial, const std::vector<Piece>& pieces) {
         i += 3;
       } else if (l == 'y' || l == 'm' || l == 'd' || l == 'h' || l == 's') {
         size_t n = 0;
-        while (i + n < s.size() && Lower(s[i + n]) == l) ++n;
+        while (i + n < s.size() && base::LowerChar(s[i + n]) == l) ++n;
         tokens.push_back(Token{l, n, ""});
         i += n;
       } else if (l == '.' && i + 1 < s.size() && s[i + 1] == '0') {
@@ -458,7 +454,7 @@ int NumberFormat::BuiltinId(std::string_view code) {
 bool NumberFormat::IsDateFormat(std::string_view code) {
   if (code.empty()) return false;
   std::string lower;
-  for (char c : code) lower += Lower(c);
+  for (char c : code) lower += base::LowerChar(c);
   if (lower == "general") return false;
   return SectionIsDate(Sections(code)[0]);
 }
@@ -495,7 +491,7 @@ std::string NumberFormat::General(double value) {
 std::string NumberFormat::Format(double value, std::string_view code) {
   if (!std::isfinite(value)) return "#NUM!";
   std::string lower;
-  for (char c : code) lower += Lower(c);
+  for (char c : code) lower += base::LowerChar(c);
   if (code.empty() || lower == "general") return General(value);
   const std::vector<std::string_view> sections = Sections(code);
   std::string_view section = sections[0];
@@ -510,7 +506,7 @@ std::string NumberFormat::Format(double value, std::string_view code) {
     value = -value;
   }
   std::string sectionLower;
-  for (char c : section) sectionLower += Lower(c);
+  for (char c : section) sectionLower += base::LowerChar(c);
   if (sectionLower == "general") {
     const std::string g = General(value);
     return negate ? "-" + g : g;

@@ -1,5 +1,6 @@
 #include "platform/xlsx/SharedStrings.h"
 
+#include "platform/base/Text.h"
 #include "platform/xlsx/Limits.h"
 #include "platform/xlsx/XmlReader.h"
 #include "platform/xlsx/XmlText.h"
@@ -42,7 +43,7 @@ void SharedStrings::Load(std::string_view xml, const std::string& place) {
       if (name == "si" && inItem) {
         inItem = false;
         std::string decoded = DecodeCellEscapes(text);
-        if (CharacterCount(decoded) > kMaxCellText)
+        if (base::CharCount(decoded) > kMaxCellText)
           reader.Fail("a text longer than " + std::to_string(kMaxCellText) + " characters");
         const uint32_t index = Append(std::move(decoded));
         if (rich) m_rich.emplace(index, std::string(xml.substr(itemBegin, reader.TokenBegin() - itemBegin)));

@@ -4,9 +4,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/base/Calendar.h"
+#include "platform/base/Text.h"
 #include "platform/xlsx/FileError.h"
 #include "platform/xlsx/Limits.h"
-#include "platform/xlsx/SerialDay.h"
 #include "platform/xlsx/SharedStrings.h"
 #include "platform/xlsx/XmlReader.h"
 #include "platform/xlsx/XmlText.h"
@@ -32,13 +33,8 @@ constexpr const char* kNewSheetPrefix =
 constexpr const char* kNewSheetSuffix =
     "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>";
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\r' || s.front() == '\t'))
-    s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\r' || s.back() == '\t'))
-    s.remove_suffix(1);
-  return s;
-}
+// XML white space around a value.
+std::string_view Trim(std::string_view s) { return base::Trim(s, " \t\n\r"); }
 
 bool ParseDouble(std::string_view text, double& out) {
   text = Trim(text);
@@ -57,29 +53,9 @@ bool ParseUnsigned(std::string_view text, uint64_t& out) {
 
 // An ISO date-time of a t="d" cell as a serial number.
 bool ParseIsoDate(std::string_view text, double& out) {
-  text = Trim(text);
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0;
-  double s = 0;
-  auto num = [&](size_t pos, size_t len, int& v) {
-    if (pos + len > text.size()) return false;
-    const auto [e, ec] = std::from_chars(text.data() + pos, text.data() + pos + len, v);
-    return ec == std::errc() && e == text.data() + pos + len;
-  };
-  if (!num(0, 4, y) || text.size() < 10 || text[4] != '-' || !num(5, 2, mo) || text[7] != '-' || !num(8, 2, d))
-    return false;
-  if (text.size() > 10) {
-    if ((text[10] != 'T' && text[10] != ' ') || !num(11, 2, h) || text.size() < 16 || text[13] != ':' ||
-        !num(14, 2, mi))
-      return false;
-    if (text.size() > 16 && text[16] == ':') {
-      size_t end = 17;
-      while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.')) ++end;
-      if (!ParseDouble(text.substr(17, end - 17), s)) return false;
-    }
-  }
-  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s >= 61) return false;
-  const int64_t days = SerialDay(y, mo, d);
-  out = static_cast<double>(days) + (h * 3600 + mi * 60 + s) / 86400.0;
+  const auto parsed = base::ParseIsoDateTime(Trim(text));
+  if (!parsed) return false;
+  out = static_cast<double>(base::SerialDay(parsed->day)) + parsed->seconds / 86400.0;
   return true;
 }
 
@@ -485,7 +461,7 @@ void Sheet::Load(std::string_view xml, const std::string& place, SharedStrings& 
           const int32_t code = ErrorCode(Trim(text));
           uindex = static_cast<uint32_t>(code != 0 ? code : 2015);
         } else if (type == "str" || type == "inlineStr") {
-          if (CharacterCount(DecodeCellEscapes(text)) > kMaxCellText) fail("a text longer than 32767 characters in");
+          if (base::CharCount(DecodeCellEscapes(text)) > kMaxCellText) fail("a text longer than 32767 characters in");
           if (!hasFormula) {
             kind = CellKind::String;
             uindex = strings.Append(DecodeCellEscapes(text));

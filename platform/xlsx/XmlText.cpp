@@ -101,10 +101,4 @@ std::string DecodeCellEscapes(std::string text) {
   return out;
 }
 
-size_t CharacterCount(std::string_view text) {
-  size_t n = 0;
-  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
-
 }  // namespace xlsx

@@ -14,7 +14,5 @@ void AppendEscaped(std::string& out, std::string_view text, bool attribute = fal
 std::string Escaped(std::string_view text, bool attribute = false);
 // Replaces _xHHHH_ escapes of cell text by their characters.
 std::string DecodeCellEscapes(std::string text);
-// The number of characters of a UTF-8 text (what a cell's length limit counts).
-size_t CharacterCount(std::string_view text);
 
 }  // namespace xlsx
