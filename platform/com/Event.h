@@ -3,6 +3,7 @@
 // arguments by reference: what it changes, the raiser sees after Raise returns. A connection
 // ends when it is disconnected or destroyed, so a field that is released stops listening.
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -64,6 +65,20 @@ class Event {
     const auto snapshot = *m_slots;
     for (const auto& slot : snapshot) {
       if (slot->alive) slot->fn(args...);
+    }
+  }
+
+  // Every handler runs: an error that one lets escape goes to onError, and the next handler
+  // still runs (as a host does with the failure of one listener among several).
+  void RaiseEach(const std::function<void(std::exception_ptr)>& onError, A&... args) const {
+    const auto snapshot = *m_slots;
+    for (const auto& slot : snapshot) {
+      if (!slot->alive) continue;
+      try {
+        slot->fn(args...);
+      } catch (...) {
+        onError(std::current_exception());
+      }
     }
   }
 

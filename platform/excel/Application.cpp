@@ -69,7 +69,7 @@ bool Application::RightClick(const std::shared_ptr<Range>& target) {
   com::ObjectRef sheet = target->Worksheet();
   com::ObjectRef cell = target;
   bool cancel = false;
-  SheetBeforeRightClick.Raise(sheet, cell, cancel);
+  RaiseEvent("SheetBeforeRightClick", SheetBeforeRightClick, sheet, cell, cancel);
   return cancel;
 }
 

@@ -2,8 +2,11 @@
 // The spreadsheet application: its open workbooks, what is active, the command bars and the cell
 // menu, and the application events. The host program owns one; tests make their own.
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/com/Dispatch.h"
 #include "platform/com/Event.h"
@@ -43,6 +46,18 @@ class Application : public com::Dispatch {
   // returns the Cancel flag the handlers left.
   bool RightClick(const std::shared_ptr<Range>& target);
 
+  // What becomes of an error that a handler of an application event lets escape. Without a
+  // handler it reaches the code that raised the event; a host that takes it (with the event's
+  // name) decides itself, and the other handlers of the event still run.
+  using EventErrorHandler = std::function<void(std::string_view event, std::exception_ptr error)>;
+  void OnEventError(EventErrorHandler handler) { m_onEventError = std::move(handler); }
+  // Raises one of the events below, under that rule.
+  template <class... A>
+  void RaiseEvent(std::string_view name, com::Event<A...>& event, A&... args) const {
+    if (!m_onEventError) return event.Raise(args...);
+    event.RaiseEach([&](std::exception_ptr error) { m_onEventError(name, error); }, args...);
+  }
+
   // Events. Arguments by reference, as the handlers of a "with events" field see them.
   com::Event<com::ObjectRef> WorkbookOpen;                                 // (Wb)
   com::Event<com::ObjectRef> WorkbookActivate;                             // (Wb)
@@ -62,6 +77,7 @@ class Application : public com::Dispatch {
   std::shared_ptr<excel::CommandBars> m_commandBars;
   std::shared_ptr<ShortcutMenu> m_cellMenu;
   std::weak_ptr<Workbook> m_activeWorkbook;
+  EventErrorHandler m_onEventError;
 };
 
 }  // namespace excel

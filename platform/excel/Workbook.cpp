@@ -104,11 +104,11 @@ void Workbook::Activate() {
   auto self = std::static_pointer_cast<Workbook>(shared_from_this());
   if (previous) {
     com::ObjectRef wb = previous;
-    app->WorkbookDeactivate.Raise(wb);
+    app->RaiseEvent("WorkbookDeactivate", app->WorkbookDeactivate, wb);
   }
   app->m_activeWorkbook = self;
   com::ObjectRef wb = self;
-  app->WorkbookActivate.Raise(wb);
+  app->RaiseEvent("WorkbookActivate", app->WorkbookActivate, wb);
 }
 
 std::shared_ptr<Names> Workbook::Names() {
@@ -261,7 +261,7 @@ void Workbook::Close() {
   const bool wasActive = app->m_activeWorkbook.lock() == self;
   if (wasActive) {
     com::ObjectRef wb = self;
-    app->WorkbookDeactivate.Raise(wb);
+    app->RaiseEvent("WorkbookDeactivate", app->WorkbookDeactivate, wb);
     app->m_activeWorkbook.reset();
   }
   app->Workbooks()->Remove(*this);

@@ -24,7 +24,7 @@ std::shared_ptr<Workbook> Workbooks::Open(const std::filesystem::path& file) {
   Adopt(book);
   if (auto app = m_app.lock()) {
     com::ObjectRef wb = book;
-    app->WorkbookOpen.Raise(wb);
+    app->RaiseEvent("WorkbookOpen", app->WorkbookOpen, wb);
   }
   return book;
 }

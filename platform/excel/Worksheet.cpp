@@ -154,7 +154,7 @@ void Worksheet::Activate() {
   if (!book->SetActiveSheet(self)) return;
   com::ObjectRef sh = self;
   book->SheetActivate.Raise(sh);
-  if (auto app = book->Application()) app->SheetActivate.Raise(sh);
+  if (auto app = book->Application()) app->RaiseEvent("SheetActivate", app->SheetActivate, sh);
 }
 
 std::shared_ptr<Range> Worksheet::Selection() {

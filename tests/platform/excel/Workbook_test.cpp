@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/com/ErrObject.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/DocumentProperties.h"
 #include "platform/excel/DocumentProperty.h"
@@ -66,6 +67,34 @@ TEST_F(WorkbookTest, ApplicationEventsFollowWhatAPersonDoes) {
   EXPECT_EQ(activated, (std::vector<std::string>{"Other", "Sheet1"}));
   EXPECT_EQ(app->ActiveWorkbook(), opened);
   EXPECT_EQ(app->Workbooks()->Open(file), opened) << "an open file is not opened twice";
+}
+
+// A listener that fails stops the work that raised the event, unless a host takes the failure:
+// then the workbook still opens and closes and the other listeners still hear the event.
+TEST_F(WorkbookTest, AHostTakesTheFailuresOfEventHandlers) {
+  const auto file = home.Path() / "book.xlsx";
+  app->Workbooks()->Add()->SaveAs(file);
+  app->Workbooks()->Item(1)->Close();
+  auto failing = app->WorkbookOpen.Connect(
+      [](com::ObjectRef&) { throw com::Error(com::vbErr::NotSupported, "addin", "no such member"); });
+  Listen();
+  EXPECT_COM_ERROR(app->Workbooks()->Open(file), com::vbErr::NotSupported, "no such member");
+  EXPECT_TRUE(events.empty()) << "without a host the raise stops at the failure";
+  app->Workbooks()->Item(1)->Close();
+  events.clear();
+
+  std::vector<std::string> failures;
+  app->OnEventError([&](std::string_view event, std::exception_ptr error) {
+    failures.push_back(std::string(event) + ": " + com::ToError(error).Description());
+  });
+  auto closing = app->WorkbookDeactivate.Connect(
+      [](com::ObjectRef&) { throw com::Error(com::vbObjectError, "addin", "cannot let go"); });
+  auto book = app->Workbooks()->Open(file);
+  EXPECT_EQ(app->ActiveWorkbook(), book);
+  book->Close();
+  EXPECT_EQ(app->Workbooks()->Count(), 0);
+  EXPECT_EQ(failures, (std::vector<std::string>{"WorkbookOpen: no such member", "WorkbookDeactivate: cannot let go"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"open book.xlsx", "deactivate book.xlsx"}));
 }
 
 TEST_F(WorkbookTest, SavingKeepsValuesAndTracksChanges) {
