@@ -72,6 +72,8 @@ int RunHost(int argc, char** argv) {
   app.footer(kFooter);
   app.set_version_flag("--version", std::string("pricesheet ") + PRICESHEET_VERSION);
   app.require_subcommand(1);
+  // the options of every command are taken after the command's name too, as people type them
+  app.fallthrough();
   HostContext context;
   app.add_option("--home", context.home, "Settings home for this run (overrides PRICESHEET_HOME)")->type_name("DIR");
   app.add_flag("--no-input", context.noInput,

@@ -10,9 +10,6 @@
 #include "components/common/ErrorReport.h"
 #include "host/HostContext.h"
 #include "host/commands/WorkbookSession.h"
-#include "platform/com/Dispatch.h"
-#include "platform/com/Error.h"
-#include "platform/excel/Application.h"
 
 namespace host {
 namespace {
@@ -79,7 +76,7 @@ void AddAdminCommand(CLI::App& app, HostContext& context) {
       first.push_back("admin * = " + AdministrationAnswer(*options));
     }
     WorkbookSession session(context, options->workbook, first);
-    session.Facade()->Call("AddRanges", {com::Variant(session.App())});
+    session.Click("Administration");
     if (session.SaveIfChanged()) {
       std::printf("saved the ranges of sheet %s in %s\n", session.SheetName().c_str(), options->workbook.book.c_str());
     } else if (common::ErrorReport::ReportCount() > 0) {

@@ -8,7 +8,6 @@
 #include "components/common/ErrorReport.h"
 #include "host/HostContext.h"
 #include "host/commands/WorkbookSession.h"
-#include "platform/com/Dispatch.h"
 
 namespace host {
 namespace {
@@ -33,7 +32,7 @@ void AddClearCommand(CLI::App& app, HostContext& context) {
     std::vector<std::string> first;
     if (options->yes) first.emplace_back("message \"Confirm cleardown of data on sheet?\" = OK");
     WorkbookSession session(context, options->workbook, first);
-    session.Facade()->Call("ClearAllRanges");
+    session.Click("Clear All");
     if (session.SaveIfChanged()) {
       std::printf("cleared the price-list data of sheet %s in %s\n", session.SheetName().c_str(),
                   options->workbook.book.c_str());

@@ -16,6 +16,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Error.h"
+#include "platform/excel/AddinRegistry.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/Workbook.h"
 #include "platform/excel/Workbooks.h"
@@ -36,9 +37,14 @@ struct SetupOptions {
 };
 
 void RegisterLibraries() {
-  for (const char* name : {"OrvData.so", "RangeKit.so", "OrvPriceListEx.so"}) RegisterLibrary(name);
-  // the spreadsheet add-in, where it was built
-  if (std::filesystem::exists(LibraryFolder() / "PriceSheetAddin.so")) RegisterLibrary("PriceSheetAddin.so");
+  // the add-in last: its registration also writes its entry as an add-in that loads at start
+  for (const char* name : {"OrvData.so", "RangeKit.so", "OrvPriceListEx.so", "PriceSheetAddin.so"}) {
+    RegisterLibrary(name);
+  }
+  for (const auto& addin : excel::AddinRegistry::All()) {
+    std::printf("spreadsheet add-in %s \"%s\": %s\n", addin.progId.c_str(), addin.friendlyName.c_str(),
+                addin.loadBehavior == excel::kLoadAtStartup ? "loads at start" : "does not load at start");
+  }
 }
 
 void CreateDemo(const std::filesystem::path& dir) {
@@ -104,7 +110,7 @@ void AddSetupCommand(CLI::App& app, HostContext& context) {
       ->type_name("DIR");
   cmd->footer(
       "Examples:\n"
-      "  pricesheet setup                      register the engine, range and ERP libraries\n"
+      "  pricesheet setup                      register the add-in, engine, range and ERP libraries\n"
       "  pricesheet setup --demo ~/prices      and a demo company with a workbook to try\n"
       "  pricesheet inspect ~/prices/prices.xlsx\n"
       "                                        show the workbook's sheets and ranges");

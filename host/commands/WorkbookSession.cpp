@@ -1,4 +1,5 @@
 #include "host/commands/WorkbookSession.h"
+#include "host/MenuClick.h"
 #include "platform/excel/Range.h"
 
 #include <CLI/CLI.hpp>
@@ -160,8 +161,8 @@ WorkbookSession::WorkbookSession(const HostContext& context, const WorkbookOptio
   ui::InstallHostService(service);
 
   if (!options.erp.empty()) m_erp = std::make_unique<ErpOverride>(options.erp);
-  m_app = excel::Application::Create();
-  m_book = m_app->Workbooks()->Open(options.book);
+  m_host = std::make_unique<SpreadsheetHost>();
+  m_book = App()->Workbooks()->Open(options.book);
   if (!options.sheet.empty()) {
     std::shared_ptr<excel::Worksheet> sheet;
     try {
@@ -172,15 +173,24 @@ WorkbookSession::WorkbookSession(const HostContext& context, const WorkbookOptio
     }
     sheet->Activate();
   }
-  m_facade = com::CreateObject(kFacadeProgId);
-  m_facade->Set("wkbActive", m_book);
-  if (auto cell = m_app->ActiveCell()) m_facade->Set("ActiveCell", cell);
 }
 
 WorkbookSession::~WorkbookSession() {
   m_facade.reset();
+  m_host->Shutdown();
   m_book.reset();
-  m_app.reset();
+  m_host.reset();
+}
+
+void WorkbookSession::Click(std::string_view caption) const { MenuClick(*m_host).Button(caption); }
+
+const com::ObjectRef& WorkbookSession::Facade() {
+  if (!m_facade) {
+    m_facade = com::CreateObject(kFacadeProgId);
+    m_facade->Set("wkbActive", m_book);
+    if (auto cell = App()->ActiveCell()) m_facade->Set("ActiveCell", cell);
+  }
+  return m_facade;
 }
 
 std::string WorkbookSession::SheetName() const {

@@ -1,17 +1,20 @@
 #pragma once
 // What the workbook commands share (admin, clear, check): the options naming the workbook, the
-// sheet, the ERP connection and the answers, and a session that owns the application, opens the
-// workbook, creates the engine's facade by ProgID as any client does, binds it, and saves the
-// workbook after a command that changed it without reporting an error.
+// sheet, the ERP connection and the answers, and a session that plays the spreadsheet with its
+// add-ins, opens the workbook, clicks the add-in's buttons, creates the engine's facade by ProgID
+// for what has no button, and saves the workbook after a command that changed it without
+// reporting an error.
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "engine/contracts/ErpAdministration.h"
 #include "host/HostContext.h"
+#include "host/SpreadsheetHost.h"
 #include "platform/com/Variant.h"
 
 namespace CLI {
@@ -81,14 +84,20 @@ std::string ErpConnectionString(const std::string& database);
 class WorkbookSession {
  public:
   // Prepares the run, installs the ui (with `firstAnswers` played before the options' answers),
-  // opens the workbook, activates --sheet, and binds a new facade to the workbook and its cell.
+  // starts the spreadsheet with its add-ins, opens the workbook (WorkbookOpen) and activates
+  // --sheet. At the end the workbook is closed and the add-ins disconnected.
   WorkbookSession(const HostContext& context, const WorkbookOptions& options,
                   const std::vector<std::string>& firstAnswers = {});
   ~WorkbookSession();
 
-  const std::shared_ptr<excel::Application>& App() const { return m_app; }
+  const std::shared_ptr<excel::Application>& App() const { return m_host->App(); }
+  SpreadsheetHost& Host() const { return *m_host; }
   const std::shared_ptr<excel::Workbook>& Book() const { return m_book; }
-  const com::ObjectRef& Facade() const { return m_facade; }
+  // Clicks the price-list add-in's button of that caption, as a person does (MenuClick).
+  void Click(std::string_view caption) const;
+  // The engine's facade, for what has no button: created by ProgID on first use and bound to
+  // the workbook and its active cell.
+  const com::ObjectRef& Facade();
   // The name of the active sheet.
   std::string SheetName() const;
 
@@ -97,7 +106,7 @@ class WorkbookSession {
 
  private:
   std::unique_ptr<ErpOverride> m_erp;
-  std::shared_ptr<excel::Application> m_app;
+  std::unique_ptr<SpreadsheetHost> m_host;
   std::shared_ptr<excel::Workbook> m_book;
   com::ObjectRef m_facade;
 };
