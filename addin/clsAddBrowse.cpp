@@ -136,8 +136,9 @@ const com::MemberTable& clsAddBrowse::Members() const {
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
     auto text = [&t](const char* name, const std::string& (T::*get)() const, void (T::*set)(std::string)) {
-      t.Get(name, [get](T& x, Args) { return Variant((x.*get)()); })
-          .Let(name, [set](T& x, Args a) { (x.*set)(com::ValueArg(a).ToString()); });
+      t.Get(name, [get](T& x, Args) { return Variant((x.*get)()); }).Let(name, [set](T& x, Args a) {
+        (x.*set)(com::ValueArg(a).ToString());
+      });
     };
     text("sCaption", &T::sCaption, &T::sCaption);
     text("sCommand", &T::sCommand, &T::sCommand);

@@ -53,9 +53,8 @@ void dsrPriceList::Hook(ButtonField& field, std::shared_ptr<excel::CommandBarBut
   field.Release();
   field.btn = std::move(button);
   if (field.btn) {
-    field.click = field.btn->Click.Connect([this, handler](com::ObjectRef& Ctrl, bool& CancelDefault) {
-      (this->*handler)(Ctrl, CancelDefault);
-    });
+    field.click = field.btn->Click.Connect(
+        [this, handler](com::ObjectRef& Ctrl, bool& CancelDefault) { (this->*handler)(Ctrl, CancelDefault); });
   }
 }
 
@@ -86,8 +85,8 @@ void dsrPriceList::OnConnection(const std::shared_ptr<excel::Application>& Appli
   m_appWorkbookOpen = m_appCurrent->WorkbookOpen.Connect([this](com::ObjectRef& Wb) { m_appCurrent_WorkbookOpen(Wb); });
   m_appWorkbookDeactivate =
       m_appCurrent->WorkbookDeactivate.Connect([this](com::ObjectRef& Wb) { m_appCurrent_WorkbookDeactivate(Wb); });
-  m_appSheetBeforeRightClick = m_appCurrent->SheetBeforeRightClick.Connect(
-      [this](com::ObjectRef& Sh, com::ObjectRef& Target, bool& Cancel) {
+  m_appSheetBeforeRightClick =
+      m_appCurrent->SheetBeforeRightClick.Connect([this](com::ObjectRef& Sh, com::ObjectRef& Target, bool& Cancel) {
         m_appCurrent_SheetBeforeRightClick(Sh, Target, Cancel);
       });
 
@@ -106,8 +105,8 @@ void dsrPriceList::OnConnection(const std::shared_ptr<excel::Application>& Appli
 }
 
 void dsrPriceList::OnDisconnection(int32_t /*RemoveMode*/, const com::Variant& /*custom*/) {
-  for (ButtonField* field : {&btnDownload, &btnUpload, &btnAdmin, &btnClear, &btnBrowse, &m_btnBrowseOPService,
-                             &m_btnBrowsePOService}) {
+  for (ButtonField* field :
+       {&btnDownload, &btnUpload, &btnAdmin, &btnClear, &btnBrowse, &m_btnBrowseOPService, &m_btnBrowsePOService}) {
     com::IgnoreErrors([field] { field->Release(); });
   }
   com::IgnoreErrors([this] { m_oMenuAdd.reset(); });
@@ -183,7 +182,8 @@ void dsrPriceList::HookBrowseButtons() {
   com::IgnoreErrors([this] { m_cbCell = m_appCurrent->CommandBars()->Item("Cell"); });
   btnBrowse.Release();
   if (m_cbCell) {
-    com::IgnoreErrors([this] { Hook(btnBrowse, CellButton(*m_cbCell, kBrowseCaption), &dsrPriceList::btnBrowse_Click); });
+    com::IgnoreErrors(
+        [this] { Hook(btnBrowse, CellButton(*m_cbCell, kBrowseCaption), &dsrPriceList::btnBrowse_Click); });
   }
   if (!btnBrowse.btn) return;
   if (btnBrowse.btn->Tag() != kBrowseComponent) {
@@ -237,23 +237,21 @@ const com::MemberTable& dsrPriceList::Members() const {
   using com::Args, com::Variant;
   static const com::DispatchTable<T> table = [] {
     com::DispatchTable<T> t;
-    t.Method("OnConnection",
-             [](T& d, Args a) {
-               const Variant& application = com::Arg(a, 0, "Application");
-               auto app = application.As<excel::Application>();
-               if (!app && application.ToObject()) {
-                 throw com::Error(com::vbErr::TypeMismatch, "dsrPriceList",
-                                  "OnConnection: Application is a " + std::string(application.ToObject()->TypeName()) +
-                                      ", not the spreadsheet application");
-               }
-               d.OnConnection(app, com::OptArg(a, 1, int32_t{excel::ext_cm_AfterStartup}).ToLong(),
-                              com::OptArg(a, 2, Variant::Nothing()).ToObject(), com::OptArg(a, 3, Variant()));
-               return Variant();
-             })
-        .Method("OnDisconnection", [](T& d, Args a) {
-          d.OnDisconnection(com::OptArg(a, 0, int32_t{0}).ToLong(), com::OptArg(a, 1, Variant()));
-          return Variant();
-        });
+    t.Method("OnConnection", [](T& d, Args a) {
+       const Variant& application = com::Arg(a, 0, "Application");
+       auto app = application.As<excel::Application>();
+       if (!app && application.ToObject()) {
+         throw com::Error(com::vbErr::TypeMismatch, "dsrPriceList",
+                          "OnConnection: Application is a " + std::string(application.ToObject()->TypeName()) +
+                              ", not the spreadsheet application");
+       }
+       d.OnConnection(app, com::OptArg(a, 1, int32_t{excel::ext_cm_AfterStartup}).ToLong(),
+                      com::OptArg(a, 2, Variant::Nothing()).ToObject(), com::OptArg(a, 3, Variant()));
+       return Variant();
+     }).Method("OnDisconnection", [](T& d, Args a) {
+      d.OnDisconnection(com::OptArg(a, 0, int32_t{0}).ToLong(), com::OptArg(a, 1, Variant()));
+      return Variant();
+    });
     return t;
   }();
   return table;

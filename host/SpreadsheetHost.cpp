@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "platform/base/Text.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/ErrObject.h"
 #include "platform/com/Error.h"
-#include "platform/base/Text.h"
 #include "platform/excel/AddinRegistry.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/Workbook.h"
@@ -37,8 +37,8 @@ SpreadsheetHost::SpreadsheetHost() : m_app(excel::Application::Create()) {
     if (addin.loadBehavior == excel::kLoadAtStartup) {
       Connect(addin);
     } else {
-      addin.problem = "it is registered with LoadBehavior " + std::to_string(addin.loadBehavior) +
-                      ", not " + std::to_string(excel::kLoadAtStartup) + " (load at start)";
+      addin.problem = "it is registered with LoadBehavior " + std::to_string(addin.loadBehavior) + ", not " +
+                      std::to_string(excel::kLoadAtStartup) + " (load at start)";
     }
     m_aAddins.push_back(std::move(addin));
   }
@@ -72,9 +72,9 @@ const com::ObjectRef& SpreadsheetHost::Require(std::string_view progId) const {
                          excel::AddinRegistry::KeyOf(progId) + " in the settings store); " + kMend);
   }
   if (!addin->object) {
-    throw com::Error(com::vbErr::CantCreateObject, "pricesheet",
-                     "The spreadsheet add-in " + Named(*addin) + " is not loaded: " + addin->problem + "; " + kMend +
-                         " again");
+    throw com::Error(
+        com::vbErr::CantCreateObject, "pricesheet",
+        "The spreadsheet add-in " + Named(*addin) + " is not loaded: " + addin->problem + "; " + kMend + " again");
   }
   return addin->object;
 }

@@ -16,8 +16,8 @@ void AddMenuCommand(CLI::App& app, HostContext& context);
 const std::vector<CommandAdder>& Commands() {
   // In the order a person meets them: set up, look, change, then the tools.
   static const std::vector<CommandAdder> commands = {
-      AddSetupCommand, AddErpCommand,   AddInspectCommand,  AddCellsCommand,    AddCheckCommand,
-      AddAdminCommand, AddClearCommand, AddMenuCommand, AddSettingsCommand, AddRegisterCommand,
+      AddSetupCommand, AddErpCommand,   AddInspectCommand, AddCellsCommand,    AddCheckCommand,
+      AddAdminCommand, AddClearCommand, AddMenuCommand,    AddSettingsCommand, AddRegisterCommand,
   };
   return commands;
 }
