@@ -4,7 +4,8 @@
 // by every object a test creates (each numbered by creation, "#1", "#2", ...). It answers
 // BrowseAvailable and BrowseServicesAvailable as the test says, and SpecialShortcutCode adds
 // the two service entries to the cell menu as the engine does. Members it does not have fail
-// as the real facade does: "Object doesn't support this property or method" (438).
+// as the real facade does: "Object doesn't support this property or method" (438). The member
+// named in `failing` lets an error escape after it is logged, as an engine fault would.
 
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "addin/dsrPriceList.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Dispatch.h"
+#include "platform/com/Error.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/Range.h"
 #include "platform/excel/Workbook.h"
@@ -28,6 +30,7 @@ class RecordingEngine : public com::Dispatch {
     int created = 0;
     bool browseAvailable = false;
     bool servicesAvailable = false;
+    std::string failing;
   };
 
   explicit RecordingEngine(std::shared_ptr<Log> log) : m_log(std::move(log)), m_id(++m_log->created) {}
@@ -101,6 +104,8 @@ class RecordingEngine : public com::Dispatch {
     std::string text = std::string(name) + "(";
     for (size_t i = 0; i < args.size(); ++i) text += (i > 0 ? ", " : "") + Describe(args[i]);
     Record(text + ")");
+    if (m_log->failing == name)
+      throw com::Error(com::vbObjectError + 1, "RecordingEngine", std::string(name) + " failed");
   }
   // What the engine's SpecialShortcutCode does with bDelete False.
   void AddServiceEntries(const std::shared_ptr<excel::Worksheet>& sheet) {
