@@ -298,3 +298,22 @@ TEST(PriceListAddinRealEngineTest, AClickWithoutAWorkbookIsReportedByTheEngineAn
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PriceListAddinRegistrationTest, RegisteringTheLibraryWritesItsClassesAndAnEntryThatLoadsAtStart) {
+  testsupport::TempHome home;
+  com::ClassRegistry::RegisterServer(std::filesystem::path(PRICESHEET_BINARY_DIR) / "lib" / "PriceSheetAddin.so");
+  const auto entry = excel::AddinRegistry::Find("PriceSheetAddin.dsrPriceList");
+  ASSERT_TRUE(entry.has_value());
+  EXPECT_EQ(entry->friendlyName, "Velmor Price List Tavelin");
+  EXPECT_EQ(entry->description, "");
+  EXPECT_EQ(entry->loadBehavior, 3u);
+  EXPECT_EQ(entry->commandLineSafe, 0u);
+  const std::pair<const char*, const char*> classes[] = {{"PriceSheetAddin.dsrPriceList", "dsrPriceList"},
+                                                         {"PriceSheetAddin.clsAddBrowse", "clsAddBrowse"},
+                                                         {"PriceSheetAddin.clsExcelVB", "clsExcelVB"}};
+  for (const auto& [progId, type] : classes) EXPECT_EQ(com::CreateObject(progId)->TypeName(), type) << progId;
+}
+
+}  // namespace
