@@ -22,8 +22,12 @@ constexpr const char* kFooter = R"(Examples:
   pricesheet clear ~/prices/prices.xlsx --yes      empty the price-list ranges
   pricesheet --no-input --answer 'message Confirm* = OK' clear ~/prices/prices.xlsx
                                                    the same, with the answer given in advance
+  pricesheet menu                                  the add-in's Tavelin bar and the cell menu
   pricesheet settings list                         the settings store (secrets masked)
 
+The commands that are menu buttons (admin, clear) click them on the price-list add-in's bar;
+setup registers the add-in. The global options (--home, --no-input, --answer, --script) may
+also follow the command: pricesheet clear BOOK --yes --no-input.
 Settings live in settings.reg under the settings home: --home, else $PRICESHEET_HOME, else
 $XDG_CONFIG_HOME/pricesheet (~/.config/pricesheet).
 Exit status: 0 success, 1 the work failed or reported an error, 2 the command line was wrong.)";
