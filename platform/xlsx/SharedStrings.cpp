@@ -107,4 +107,20 @@ std::string SharedStrings::Save(const std::vector<bool>& used, std::vector<uint3
   return out;
 }
 
+void SharedStrings::Saved(const std::vector<bool>& used, const std::vector<uint32_t>& newIndex) {
+  std::deque<std::string> texts;
+  std::unordered_map<uint32_t, std::string> rich;
+  for (size_t i = 0; i < m_aTexts.size(); ++i) {
+    if (i >= used.size() || !used[i]) continue;
+    if (auto it = m_rich.find(static_cast<uint32_t>(i)); it != m_rich.end()) {
+      rich.emplace(newIndex[i], std::move(it->second));
+    }
+    texts.push_back(std::move(m_aTexts[i]));
+  }
+  m_aTexts = std::move(texts);
+  m_rich = std::move(rich);
+  m_index.clear();
+  m_bIndexed = false;
+}
+
 }  // namespace xlsx

@@ -30,6 +30,8 @@ class SharedStrings {
   // Writes the part with the texts whose used flag is set; newIndex receives, for every old
   // index, its index in the written part.
   std::string Save(const std::vector<bool>& used, std::vector<uint32_t>& newIndex) const;
+  // After such a save: keeps only the texts written, numbered as the part numbers them.
+  void Saved(const std::vector<bool>& used, const std::vector<uint32_t>& newIndex);
 
  private:
   std::deque<std::string> m_aTexts;                        // a deque: the index's views stay valid as it grows

@@ -13,6 +13,24 @@
 #include "platform/xlsx/XmlText.h"
 
 namespace xlsx {
+
+// What a <c> element holds, before its value is taken by its type.
+struct CellInput {
+  int32_t column = 0;
+  uint16_t style = 0;
+  std::string_view type;
+  bool hasValue = false;
+  bool hasFormula = false;
+  Formula formula;
+};
+
+// A cell's value taken by its type: kind and number or index.
+struct CellValue {
+  CellKind kind = CellKind::Blank;
+  double number = 0;
+  uint32_t index = 0;
+};
+
 namespace {
 
 struct ErrorName {
@@ -71,28 +89,179 @@ void AppendUnsigned(std::string& out, uint64_t value) {
   out.append(buffer, end);
 }
 
-// The first sheet view of a prefix marked as the selected tab or not, so that a spreadsheet
-// does not open two sheets grouped.
-std::string SelectView(std::string prefix, bool selected) {
+// Where the first sheet view's start tag lies in a prefix: the offset of its name and of the
+// tag's closing '>', or nothing.
+std::optional<std::pair<size_t, size_t>> FirstViewTag(std::string_view prefix) {
   size_t at = 0;
   for (;;) {
     at = prefix.find("sheetView", at);
-    if (at == std::string::npos) return prefix;
+    if (at == std::string_view::npos) return std::nullopt;
     const char before = at > 0 ? prefix[at - 1] : ' ';
     const char after = at + 9 < prefix.size() ? prefix[at + 9] : ' ';
     if ((before == '<' || before == ':') && (after == ' ' || after == '>' || after == '/')) break;
     at += 9;
   }
-  size_t end = prefix.find('>', at);
-  if (end == std::string::npos) return prefix;
-  const size_t attr = prefix.find(" tabSelected=\"", at);
+  const size_t end = prefix.find('>', at);
+  if (end == std::string_view::npos) return std::nullopt;
+  return std::make_pair(at, end);
+}
+
+constexpr std::string_view kTabSelected = " tabSelected=\"";
+
+// The first sheet view of a prefix marked as the selected tab or not, so that a spreadsheet
+// does not open two sheets grouped.
+std::string SelectView(std::string prefix, bool selected) {
+  const auto tag = FirstViewTag(prefix);
+  if (!tag) return prefix;
+  const auto [at, end] = *tag;
+  const size_t attr = prefix.find(kTabSelected, at);
   if (attr != std::string::npos && attr < end) {
-    const size_t close = prefix.find('"', attr + 14);
+    const size_t close = prefix.find('"', attr + kTabSelected.size());
     if (close == std::string::npos || close > end) return prefix;
     prefix.erase(attr, close + 1 - attr);
   }
   if (selected) prefix.insert(at + 9, " tabSelected=\"1\"");
   return prefix;
+}
+
+// The raw attributes of an element as the part wrote them, each with its leading blank.
+void AppendRawAttributes(std::string& out, const std::vector<XmlReader::Attribute>& attributes) {
+  for (const XmlReader::Attribute& a : attributes) {
+    out += ' ';
+    out.append(a.name);
+    out += "=\"";
+    out.append(a.raw);
+    out += '"';
+  }
+}
+
+// The text of an inline string (<is>): the <t> of the item and of its runs, phonetic runs left
+// out. The reader stands on <is> and is left on its end.
+void ReadInlineText(XmlReader& reader, std::string& text, const std::string& cell) {
+  using Token = XmlReader::Token;
+  const size_t depth = reader.Depth();
+  size_t skip = 0;
+  int inText = 0;
+  text.clear();
+  while (reader.Depth() >= depth) {
+    const Token t = reader.Next();
+    if (t == Token::End) reader.Fail("the part ends inside cell " + cell);
+    if (t == Token::StartElement) {
+      if (reader.LocalName() == "rPh") {
+        if (skip == 0) skip = reader.Depth();
+      } else if (reader.LocalName() == "t" && skip == 0) {
+        ++inText;
+      }
+    } else if (t == Token::EndElement) {
+      if (skip != 0 && reader.Depth() + 1 == skip) skip = 0;
+      if (reader.LocalName() == "t" && inText > 0) --inText;
+    } else if (t == Token::Text && inText > 0) {
+      reader.AppendText(text);
+    }
+  }
+}
+
+// The attributes of a <c> in row `row` whose previous cell is in column `previous`.
+CellInput ReadCellAttributes(const XmlReader& reader, int32_t row, int32_t previous) {
+  CellInput in;
+  in.column = previous + 1;
+  for (const XmlReader::Attribute& a : reader.Attributes()) {
+    if (a.name == "r") {
+      size_t letters = 0;
+      while (letters < a.raw.size() && ((a.raw[letters] | 0x20) >= 'a' && (a.raw[letters] | 0x20) <= 'z')) ++letters;
+      in.column = ColumnNumber(a.raw.substr(0, letters));
+      uint64_t r = 0;
+      if (in.column == 0 || !ParseUnsigned(a.raw.substr(letters), r) || r < 1 || r > static_cast<uint64_t>(kMaxRows)) {
+        reader.Fail("the cell " + std::string(a.raw) + " lies outside the sheet (A1 to XFD1048576)");
+      }
+      if (static_cast<int32_t>(r) != row) {
+        reader.Fail("the cell " + std::string(a.raw) + " is not in its row " + std::to_string(row));
+      }
+    } else if (a.name == "s") {
+      uint64_t style = 0;
+      if (!ParseUnsigned(a.raw, style) || style > 0xFFFF) reader.Fail("a malformed style number " + std::string(a.raw));
+      in.style = static_cast<uint16_t>(style);
+    } else if (a.name == "t") {
+      in.type = a.raw;
+    }
+  }
+  if (in.column > kMaxColumns) reader.Fail("a cell beyond column XFD in row " + std::to_string(row));
+  return in;
+}
+
+// The children of a <c>: its value text, formula and inline string. The reader stands on <c>
+// and is left on its end.
+void ReadCellContent(XmlReader& reader, CellInput& in, std::string& text, const std::string& cell) {
+  using Token = XmlReader::Token;
+  text.clear();
+  if (reader.IsEmptyElement()) {
+    reader.Next();
+    return;
+  }
+  for (;;) {
+    const Token t = reader.Next();
+    if (t == Token::End) reader.Fail("the part ends inside cell " + cell);
+    if (t == Token::EndElement) return;  // </c>
+    if (t != Token::StartElement) continue;
+    const std::string_view child = reader.LocalName();
+    if (child == "v") {
+      text = reader.ReadElementText();
+      in.hasValue = true;
+    } else if (child == "f") {
+      in.hasFormula = true;
+      AppendRawAttributes(in.formula.attributes, reader.Attributes());
+      in.formula.text = reader.ReadElementText();
+    } else if (child == "is") {
+      ReadInlineText(reader, text, cell);
+      in.hasValue = true;
+    } else {
+      reader.SkipElement();
+    }
+  }
+}
+
+CellValue ParseValue(const XmlReader& reader, const CellInput& in, const std::string& text, SharedStrings& strings,
+                     size_t stringCount, const std::string& cell) {
+  CellValue value;
+  if (!in.hasValue) return value;
+  auto fail = [&](std::string_view what) {
+    reader.Fail("cell " + cell + ": " + std::string(what) + " \"" + text + "\"");
+  };
+  const std::string_view type = in.type;
+  if (type.empty() || type == "n") {
+    if (!Trim(text).empty()) {
+      if (!ParseDouble(text, value.number)) fail("a malformed number");
+      value.kind = CellKind::Number;
+    }
+  } else if (type == "s") {
+    uint64_t v = 0;
+    if (!ParseUnsigned(text, v)) fail("a malformed shared string number");
+    if (v >= stringCount)
+      fail("refers to shared string " + std::to_string(v) + " of " + std::to_string(stringCount) + ":");
+    value.kind = CellKind::String;
+    value.index = static_cast<uint32_t>(v);
+  } else if (type == "b") {
+    const std::string_view b = Trim(text);
+    if (b != "0" && b != "1" && b != "true" && b != "false") fail("a malformed Boolean");
+    value.kind = CellKind::Boolean;
+    value.index = (b == "1" || b == "true") ? 1 : 0;
+  } else if (type == "e") {
+    value.kind = CellKind::Error;
+    const int32_t code = ErrorCode(Trim(text));
+    value.index = static_cast<uint32_t>(code != 0 ? code : 2015);
+  } else if (type == "str" || type == "inlineStr") {
+    std::string decoded = DecodeCellEscapes(text);
+    if (base::CharCount(decoded) > kMaxCellText) fail("a text longer than 32767 characters in");
+    value.kind = CellKind::String;
+    // A formula's cached text stays in the formula.
+    if (!in.hasFormula) value.index = strings.Append(std::move(decoded));
+  } else if (type == "d") {
+    if (!ParseIsoDate(text, value.number)) fail("a malformed date");
+    value.kind = CellKind::Number;
+  } else {
+    reader.Fail("cell " + cell + ": an unknown cell type \"" + std::string(type) + "\"");
+  }
+  return value;
 }
 
 }  // namespace
@@ -143,6 +312,7 @@ const Cell* Sheet::Find(int32_t row, int32_t column) const {
 }
 
 Cell& Sheet::Touch(int32_t row, int32_t column) {
+  m_bChanged = true;
   Row& r = RowAt(row);
   if (!r.cells.empty() && r.cells.back().column < column) {
     r.cells.emplace_back();
@@ -170,6 +340,7 @@ void Sheet::ClearValue(int32_t row, int32_t column) {
   auto c = std::lower_bound(r->cells.begin(), r->cells.end(), column,
                             [](const Cell& cell, int32_t v) { return cell.column < v; });
   if (c == r->cells.end() || c->column != column) return;
+  m_bChanged = true;
   DropFormula(*c);
   if (c->style == 0) {
     r->cells.erase(c);
@@ -224,6 +395,7 @@ void Sheet::SetStyle(int32_t row, int32_t column, uint16_t style) {
     auto c = std::lower_bound(r->cells.begin(), r->cells.end(), column,
                               [](const Cell& cell, int32_t v) { return cell.column < v; });
     if (c == r->cells.end() || c->column != column) return;
+    m_bChanged = true;
     c->style = 0;
     if (c->kind == CellKind::Blank) r->cells.erase(c);
     return;
@@ -262,245 +434,132 @@ size_t Sheet::CellCount() const {
   return n;
 }
 
-void Sheet::Load(std::string_view xml, const std::string& place, SharedStrings& strings) {
-  XmlReader reader(xml, place);
+// Finds <sheetData>: everything before it is kept as it is. Returns where the prefix ends, and
+// whether there are no rows to read (an empty <sheetData/>, or none at all).
+std::pair<size_t, bool> Sheet::FindSheetData(XmlReader& reader, size_t& suffixBegin) {
   using Token = XmlReader::Token;
   if (reader.Next() != Token::StartElement || reader.LocalName() != "worksheet") {
     reader.Fail("the part is not a worksheet");
   }
-  size_t prefixEnd = std::string_view::npos;
-  size_t suffixBegin = std::string_view::npos;
-  // Find <sheetData>; everything before it is kept as it is.
   for (;;) {
     const Token t = reader.Next();
     if (t == Token::End) break;
     if (t == Token::EndElement && reader.Depth() == 0) {
-      prefixEnd = suffixBegin = reader.TokenBegin();  // no sheetData: cells go before </worksheet>
-      break;
+      suffixBegin = reader.TokenBegin();  // no sheetData: cells go before </worksheet>
+      return {suffixBegin, true};
     }
     if (t == Token::StartElement && reader.Depth() == 2) {
-      if (reader.LocalName() == "sheetData") {
-        prefixEnd = reader.TokenBegin();
-        break;
-      }
+      if (reader.LocalName() == "sheetData") return {reader.TokenBegin(), reader.IsEmptyElement()};
       reader.SkipElement();
     }
   }
-  if (prefixEnd == std::string_view::npos) reader.Fail("the part has no sheet data");
-  const bool emptyData = suffixBegin != std::string_view::npos || reader.IsEmptyElement();
+  reader.Fail("the part has no sheet data");
+}
 
-  const size_t stringCount = strings.Count();
-  int32_t rowIndex = 0;
-  Row* row = nullptr;
-  std::string text;
-  auto cellName = [&](int32_t r, int32_t c) { return CellName(r, c); };
-  while (!emptyData) {
-    Token t = reader.Next();
-    if (t == Token::End) reader.Fail("the part ends inside the sheet data");
-    if (t == Token::EndElement) {
-      if (reader.LocalName() == "sheetData") {
-        suffixBegin = reader.TokenEnd();
-        break;
-      }
-      continue;
+// Reads one <row> (the reader stands on it) and its cells; rowIndex is the previous row's.
+void Sheet::LoadRow(XmlReader& reader, int32_t& rowIndex, SharedStrings& strings, size_t stringCount) {
+  using Token = XmlReader::Token;
+  int32_t index = rowIndex + 1;
+  for (const XmlReader::Attribute& a : reader.Attributes()) {
+    if (a.name != "r") continue;
+    uint64_t v = 0;
+    if (!ParseUnsigned(a.raw, v) || v < 1 || v > static_cast<uint64_t>(kMaxRows)) {
+      reader.Fail("row " + std::string(a.raw) + " lies outside the sheet (rows 1 to " + std::to_string(kMaxRows) + ")");
     }
+    index = static_cast<int32_t>(v);
+  }
+  if (index > kMaxRows) reader.Fail("a row beyond row " + std::to_string(kMaxRows));
+  rowIndex = index;
+  // Kept as written, but for the spans: a hint that the cells may no longer match.
+  std::string extra;
+  for (const XmlReader::Attribute& a : reader.Attributes()) {
+    if (a.name != "r" && a.name != "spans") AppendRawAttributes(extra, {a});
+  }
+  Row* row = &RowAt(index);
+  if (!extra.empty()) {
+    m_aRowAttributes.push_back(std::move(extra));
+    row->attributes = static_cast<uint32_t>(m_aRowAttributes.size() - 1);
+  }
+  if (reader.IsEmptyElement()) {
+    reader.Next();
+    return;
+  }
+  int32_t columnIndex = row->cells.empty() ? 0 : row->cells.back().column;
+  std::string text;
+  for (;;) {
+    const Token t = reader.Next();
+    if (t == Token::End) reader.Fail("the part ends inside row " + std::to_string(index));
+    if (t == Token::EndElement) break;  // </row>
     if (t != Token::StartElement) continue;
-    if (reader.LocalName() != "row") {
+    if (reader.LocalName() != "c") {
       reader.SkipElement();
       continue;
     }
-    // <row>
-    int32_t index = rowIndex + 1;
-    std::string extra;
-    for (const XmlReader::Attribute& a : reader.Attributes()) {
-      if (a.name == "r") {
-        uint64_t v = 0;
-        if (!ParseUnsigned(a.raw, v) || v < 1 || v > static_cast<uint64_t>(kMaxRows)) {
-          reader.Fail("row " + std::string(a.raw) + " lies outside the sheet (rows 1 to " + std::to_string(kMaxRows) +
-                      ")");
-        }
-        index = static_cast<int32_t>(v);
-      } else if (a.name != "spans") {
-        extra += ' ';
-        extra.append(a.name);
-        extra += "=\"";
-        extra.append(a.raw);
-        extra += '"';
-      }
-    }
-    if (index > kMaxRows) reader.Fail("a row beyond row " + std::to_string(kMaxRows));
+    CellInput in = ReadCellAttributes(reader, index, columnIndex);
+    columnIndex = in.column;
+    const std::string cell = CellName(index, in.column);
+    ReadCellContent(reader, in, text, cell);
+    const CellValue value = ParseValue(reader, in, text, strings, stringCount, cell);
+    StoreCell(index, in, value, text, strings);
     row = &RowAt(index);
-    rowIndex = index;
-    if (!extra.empty()) {
-      m_aRowAttributes.push_back(std::move(extra));
-      row->attributes = static_cast<uint32_t>(m_aRowAttributes.size() - 1);
+  }
+  if (row->cells.capacity() > row->cells.size() + 4) row->cells.shrink_to_fit();
+}
+
+// Puts a cell read from the part into its row: a formula with its cached value, or the value.
+void Sheet::StoreCell(int32_t rowIndex, CellInput& in, const CellValue& value, const std::string& text,
+                      const SharedStrings& strings) {
+  Cell cell;
+  cell.column = static_cast<uint16_t>(in.column);
+  cell.style = in.style;
+  if (in.hasFormula) {
+    Formula& formula = in.formula;
+    formula.cachedKind = value.kind;
+    if (value.kind == CellKind::Number) formula.cachedNumber = value.number;
+    if (value.kind == CellKind::Boolean || value.kind == CellKind::Error) formula.cachedNumber = value.index;
+    if (value.kind == CellKind::String) {
+      formula.cachedText = in.type == "s" ? strings.Text(value.index) : DecodeCellEscapes(text);
     }
-    if (reader.IsEmptyElement()) {
-      reader.Next();
-      continue;
+    m_aFormulas.push_back(std::move(formula));
+    cell.kind = CellKind::Formula;
+    cell.index = static_cast<uint32_t>(m_aFormulas.size() - 1);
+  } else {
+    cell.kind = value.kind;
+    if (value.kind == CellKind::Number) {
+      cell.number = value.number;
+    } else {
+      cell.index = value.index;
     }
-    int32_t columnIndex = row->cells.empty() ? 0 : row->cells.back().column;
-    for (;;) {
-      t = reader.Next();
-      if (t == Token::End) reader.Fail("the part ends inside row " + std::to_string(index));
-      if (t == Token::EndElement) break;  // </row>
-      if (t != Token::StartElement) continue;
-      if (reader.LocalName() != "c") {
-        reader.SkipElement();
-        continue;
-      }
-      // <c>
-      int32_t column = columnIndex + 1;
-      uint64_t style = 0;
-      std::string_view type;
-      for (const XmlReader::Attribute& a : reader.Attributes()) {
-        if (a.name == "r") {
-          size_t letters = 0;
-          while (letters < a.raw.size() && ((a.raw[letters] | 0x20) >= 'a' && (a.raw[letters] | 0x20) <= 'z'))
-            ++letters;
-          column = ColumnNumber(a.raw.substr(0, letters));
-          uint64_t r = 0;
-          if (column == 0 || !ParseUnsigned(a.raw.substr(letters), r) || r < 1 || r > static_cast<uint64_t>(kMaxRows)) {
-            reader.Fail("the cell " + std::string(a.raw) + " lies outside the sheet (A1 to XFD1048576)");
-          }
-          if (static_cast<int32_t>(r) != index) {
-            reader.Fail("the cell " + std::string(a.raw) + " is not in its row " + std::to_string(index));
-          }
-        } else if (a.name == "s") {
-          if (!ParseUnsigned(a.raw, style) || style > 0xFFFF)
-            reader.Fail("a malformed style number " + std::string(a.raw));
-        } else if (a.name == "t") {
-          type = a.raw;
-        }
-      }
-      if (column > kMaxColumns) reader.Fail("a cell beyond column XFD in row " + std::to_string(index));
-      columnIndex = column;
-      Cell cell;
-      cell.column = static_cast<uint16_t>(column);
-      cell.style = static_cast<uint16_t>(style);
-      Formula formula;
-      bool hasFormula = false;
-      bool hasValue = false;
-      text.clear();
-      if (!reader.IsEmptyElement()) {
-        for (;;) {
-          t = reader.Next();
-          if (t == Token::End) reader.Fail("the part ends inside cell " + cellName(index, column));
-          if (t == Token::EndElement) break;  // </c>
-          if (t != Token::StartElement) continue;
-          const std::string_view child = reader.LocalName();
-          if (child == "v") {
-            text = reader.ReadElementText();
-            hasValue = true;
-          } else if (child == "f") {
-            hasFormula = true;
-            for (const XmlReader::Attribute& a : reader.Attributes()) {
-              formula.attributes += ' ';
-              formula.attributes.append(a.name);
-              formula.attributes += "=\"";
-              formula.attributes.append(a.raw);
-              formula.attributes += '"';
-            }
-            formula.text = reader.ReadElementText();
-          } else if (child == "is") {
-            // Inline text: the <t> of the item and of its runs, phonetic runs left out.
-            const size_t depth = reader.Depth();
-            size_t skip = 0;
-            int inText = 0;
-            text.clear();
-            hasValue = true;
-            while (reader.Depth() >= depth) {
-              t = reader.Next();
-              if (t == Token::End) reader.Fail("the part ends inside cell " + cellName(index, column));
-              if (t == Token::StartElement) {
-                if (reader.LocalName() == "rPh") {
-                  if (skip == 0) skip = reader.Depth();
-                } else if (reader.LocalName() == "t" && skip == 0) {
-                  ++inText;
-                }
-              } else if (t == Token::EndElement) {
-                if (skip != 0 && reader.Depth() + 1 == skip) skip = 0;
-                if (reader.LocalName() == "t" && inText > 0) --inText;
-              } else if (t == Token::Text && inText > 0) {
-                reader.AppendText(text);
-              }
-            }
-          } else {
-            reader.SkipElement();
-          }
-        }
-      }
-      // The value by its type.
-      auto fail = [&](std::string_view what) {
-        reader.Fail("cell " + cellName(index, column) + ": " + std::string(what) + " \"" + text + "\"");
-      };
-      CellKind kind = CellKind::Blank;
-      double number = 0;
-      uint32_t uindex = 0;
-      if (hasValue) {
-        if (type.empty() || type == "n") {
-          if (!Trim(text).empty()) {
-            if (!ParseDouble(text, number)) fail("a malformed number");
-            kind = CellKind::Number;
-          }
-        } else if (type == "s") {
-          uint64_t v = 0;
-          if (!ParseUnsigned(text, v)) fail("a malformed shared string number");
-          if (v >= stringCount) {
-            fail("refers to shared string " + std::to_string(v) + " of " + std::to_string(stringCount) + ":");
-          }
-          kind = CellKind::String;
-          uindex = static_cast<uint32_t>(v);
-        } else if (type == "b") {
-          const std::string_view b = Trim(text);
-          if (b != "0" && b != "1" && b != "true" && b != "false") fail("a malformed Boolean");
-          kind = CellKind::Boolean;
-          uindex = (b == "1" || b == "true") ? 1 : 0;
-        } else if (type == "e") {
-          kind = CellKind::Error;
-          const int32_t code = ErrorCode(Trim(text));
-          uindex = static_cast<uint32_t>(code != 0 ? code : 2015);
-        } else if (type == "str" || type == "inlineStr") {
-          if (base::CharCount(DecodeCellEscapes(text)) > kMaxCellText) fail("a text longer than 32767 characters in");
-          if (!hasFormula) {
-            kind = CellKind::String;
-            uindex = strings.Append(DecodeCellEscapes(text));
-          } else {
-            kind = CellKind::String;  // the formula's cached text, kept in the formula
-          }
-        } else if (type == "d") {
-          if (!ParseIsoDate(text, number)) fail("a malformed date");
-          kind = CellKind::Number;
-        } else {
-          reader.Fail("cell " + cellName(index, column) + ": an unknown cell type \"" + std::string(type) + "\"");
-        }
-      }
-      if (hasFormula) {
-        formula.cachedKind = kind;
-        if (kind == CellKind::Number) formula.cachedNumber = number;
-        if (kind == CellKind::Boolean || kind == CellKind::Error) formula.cachedNumber = uindex;
-        if (kind == CellKind::String) formula.cachedText = type == "s" ? strings.Text(uindex) : DecodeCellEscapes(text);
-        m_aFormulas.push_back(std::move(formula));
-        cell.kind = CellKind::Formula;
-        cell.index = static_cast<uint32_t>(m_aFormulas.size() - 1);
-      } else {
-        cell.kind = kind;
-        if (kind == CellKind::Number) {
-          cell.number = number;
-        } else {
-          cell.index = uindex;
-        }
-      }
-      if (cell.kind == CellKind::Blank && cell.style == 0) continue;
-      if (!row->cells.empty() && row->cells.back().column >= column) {
-        // Out of order or repeated: place it where it belongs (the later one wins).
-        Touch(index, column) = cell;
-        row = &RowAt(index);
-      } else {
-        row->cells.push_back(cell);
-      }
+  }
+  if (cell.kind == CellKind::Blank && cell.style == 0) return;
+  Row& row = RowAt(rowIndex);
+  if (!row.cells.empty() && row.cells.back().column >= in.column) {
+    Touch(rowIndex, in.column) = cell;  // out of order or repeated: placed where it belongs, the later one wins
+  } else {
+    row.cells.push_back(cell);
+  }
+}
+
+void Sheet::Load(std::string_view xml, const std::string& place, SharedStrings& strings) {
+  using Token = XmlReader::Token;
+  XmlReader reader(xml, place);
+  size_t suffixBegin = std::string_view::npos;
+  const auto [prefixEnd, noRows] = FindSheetData(reader, suffixBegin);
+  const size_t stringCount = strings.Count();
+  int32_t rowIndex = 0;
+  while (!noRows) {
+    const Token t = reader.Next();
+    if (t == Token::End) reader.Fail("the part ends inside the sheet data");
+    if (t == Token::EndElement && reader.LocalName() == "sheetData") {
+      suffixBegin = reader.TokenEnd();
+      break;
     }
-    if (row->cells.capacity() > row->cells.size() + 4) row->cells.shrink_to_fit();
+    if (t != Token::StartElement) continue;
+    if (reader.LocalName() == "row") {
+      LoadRow(reader, rowIndex, strings, stringCount);
+    } else {
+      reader.SkipElement();
+    }
   }
   if (suffixBegin == std::string_view::npos) {
     // <sheetData/>: the suffix starts after the empty element.
@@ -512,6 +571,7 @@ void Sheet::Load(std::string_view xml, const std::string& place, SharedStrings& 
   }
   m_sPrefix.assign(xml.substr(0, prefixEnd));
   m_sSuffix.assign(xml.substr(suffixBegin));
+  m_bChanged = false;
 }
 
 void Sheet::MarkStrings(std::vector<bool>& used) const {
@@ -522,116 +582,153 @@ void Sheet::MarkStrings(std::vector<bool>& used) const {
   }
 }
 
-std::string Sheet::Save(const std::vector<uint32_t>& stringMap) const {
-  std::string out;
-  size_t cells = CellCount();
-  out.reserve(m_sPrefix.size() + m_sSuffix.size() + cells * 28 + m_aRows.size() * 16 + 64);
-  // The prefix, with the dimension and the selected tab brought up to date.
+bool Sheet::KeepsStringIndexes(const std::vector<uint32_t>& stringMap) const {
+  for (const Row& r : m_aRows) {
+    for (const Cell& c : r.cells) {
+      if (c.kind == CellKind::String && (c.index >= stringMap.size() || stringMap[c.index] != c.index)) return false;
+    }
+  }
+  return true;
+}
+
+void Sheet::SelectedAsRead(bool isSelected) {
+  selected = isSelected;
+  m_bSavedSelected = isSelected;
+}
+
+void Sheet::Saved(const std::vector<uint32_t>& stringMap) {
+  for (Row& r : m_aRows) {
+    for (Cell& c : r.cells) {
+      if (c.kind == CellKind::String && c.index < stringMap.size()) c.index = stringMap[c.index];
+    }
+  }
+  m_bChanged = false;
+  m_bSavedSelected = selected;
+}
+
+// The prefix, with the dimension and the selected tab brought up to date.
+void Sheet::SavePrefix(std::string& out) const {
   const std::string prefix = SelectView(m_sPrefix, selected);
   const std::optional<Area> used = UsedArea();
   const size_t dim = prefix.find("dimension ref=\"");
   const size_t dimEnd = dim == std::string::npos ? dim : prefix.find('"', dim + 15);
-  if (dimEnd != std::string::npos) {
-    out.append(prefix, 0, dim + 15);
-    out += used ? (used->IsCell() ? CellName(used->top, used->left)
-                                  : CellName(used->top, used->left) + ":" + CellName(used->bottom, used->right))
-                : "A1";
-    out.append(prefix, dimEnd, std::string::npos);
-  } else {
+  if (dimEnd == std::string::npos) {
     out += prefix;
+    return;
   }
-  out += "<sheetData>";
-  std::vector<std::string> columnNames;
-  for (const Row& r : m_aRows) {
-    if (r.cells.empty() && r.attributes == UINT32_MAX) continue;
-    out += "<row r=\"";
+  out.append(prefix, 0, dim + 15);
+  out += used ? (used->IsCell() ? CellName(used->top, used->left)
+                                : CellName(used->top, used->left) + ":" + CellName(used->bottom, used->right))
+              : "A1";
+  out.append(prefix, dimEnd, std::string::npos);
+}
+
+// A formula's cell after its reference and style: the type of its cached value, the formula
+// and the cached value.
+void Sheet::SaveFormula(std::string& out, const Formula& f) const {
+  switch (f.cachedKind) {
+    case CellKind::String: out += " t=\"str\""; break;
+    case CellKind::Boolean: out += " t=\"b\""; break;
+    case CellKind::Error: out += " t=\"e\""; break;
+    default: break;
+  }
+  out += "><f";
+  out += f.attributes;
+  out += '>';
+  AppendEscaped(out, f.text);
+  out += "</f>";
+  switch (f.cachedKind) {
+    case CellKind::Number:
+      out += "<v>";
+      AppendNumber(out, f.cachedNumber);
+      out += "</v>";
+      break;
+    case CellKind::String:
+      out += "<v>";
+      AppendEscaped(out, f.cachedText);
+      out += "</v>";
+      break;
+    case CellKind::Boolean: out += f.cachedNumber != 0 ? "<v>1</v>" : "<v>0</v>"; break;
+    case CellKind::Error:
+      out += "<v>";
+      out += ErrorText(static_cast<int32_t>(f.cachedNumber));
+      out += "</v>";
+      break;
+    default: break;
+  }
+  out += "</c>";
+}
+
+// One cell after its reference and style.
+void Sheet::SaveValue(std::string& out, const Cell& c, const std::vector<uint32_t>& stringMap) const {
+  switch (c.kind) {
+    case CellKind::Blank: out += "/>"; break;
+    case CellKind::Number:
+      if (!std::isfinite(c.number)) {
+        // The format has no such number: the cell holds what a spreadsheet shows for it.
+        out += " t=\"e\"><v>#NUM!</v></c>";
+        break;
+      }
+      out += "><v>";
+      AppendNumber(out, c.number);
+      out += "</v></c>";
+      break;
+    case CellKind::String:
+      out += " t=\"s\"><v>";
+      AppendUnsigned(out, c.index < stringMap.size() ? stringMap[c.index] : 0);
+      out += "</v></c>";
+      break;
+    case CellKind::Boolean:
+      out += " t=\"b\"><v>";
+      out += c.index ? '1' : '0';
+      out += "</v></c>";
+      break;
+    case CellKind::Error:
+      out += " t=\"e\"><v>";
+      out += ErrorText(static_cast<int32_t>(c.index));
+      out += "</v></c>";
+      break;
+    case CellKind::Formula: SaveFormula(out, m_aFormulas[c.index]); break;
+  }
+}
+
+void Sheet::SaveRow(std::string& out, const Row& r, const std::vector<uint32_t>& stringMap,
+                    std::vector<std::string>& columnNames) const {
+  if (r.cells.empty() && r.attributes == UINT32_MAX) return;
+  out += "<row r=\"";
+  AppendUnsigned(out, static_cast<uint64_t>(r.index));
+  out += '"';
+  if (r.attributes != UINT32_MAX) out += m_aRowAttributes[r.attributes];
+  if (r.cells.empty()) {
+    out += "/>";
+    return;
+  }
+  out += '>';
+  for (const Cell& c : r.cells) {
+    if (columnNames.size() <= c.column) columnNames.resize(static_cast<size_t>(c.column) + 1);
+    std::string& column = columnNames[c.column];
+    if (column.empty()) column = ColumnName(c.column);
+    out += "<c r=\"";
+    out += column;
     AppendUnsigned(out, static_cast<uint64_t>(r.index));
     out += '"';
-    if (r.attributes != UINT32_MAX) out += m_aRowAttributes[r.attributes];
-    if (r.cells.empty()) {
-      out += "/>";
-      continue;
-    }
-    out += '>';
-    for (const Cell& c : r.cells) {
-      if (columnNames.size() <= c.column) columnNames.resize(static_cast<size_t>(c.column) + 1);
-      std::string& column = columnNames[c.column];
-      if (column.empty()) column = ColumnName(c.column);
-      out += "<c r=\"";
-      out += column;
-      AppendUnsigned(out, static_cast<uint64_t>(r.index));
+    if (c.style != 0) {
+      out += " s=\"";
+      AppendUnsigned(out, c.style);
       out += '"';
-      if (c.style != 0) {
-        out += " s=\"";
-        AppendUnsigned(out, c.style);
-        out += '"';
-      }
-      switch (c.kind) {
-        case CellKind::Blank: out += "/>"; break;
-        case CellKind::Number:
-          if (!std::isfinite(c.number)) {
-            // The format has no such number: the cell holds what a spreadsheet shows for it.
-            out += " t=\"e\"><v>#NUM!</v></c>";
-            break;
-          }
-          out += "><v>";
-          AppendNumber(out, c.number);
-          out += "</v></c>";
-          break;
-        case CellKind::String:
-          out += " t=\"s\"><v>";
-          AppendUnsigned(out, c.index < stringMap.size() ? stringMap[c.index] : 0);
-          out += "</v></c>";
-          break;
-        case CellKind::Boolean:
-          out += " t=\"b\"><v>";
-          out += c.index ? '1' : '0';
-          out += "</v></c>";
-          break;
-        case CellKind::Error:
-          out += " t=\"e\"><v>";
-          out += ErrorText(static_cast<int32_t>(c.index));
-          out += "</v></c>";
-          break;
-        case CellKind::Formula: {
-          const Formula& f = m_aFormulas[c.index];
-          switch (f.cachedKind) {
-            case CellKind::String: out += " t=\"str\""; break;
-            case CellKind::Boolean: out += " t=\"b\""; break;
-            case CellKind::Error: out += " t=\"e\""; break;
-            default: break;
-          }
-          out += "><f";
-          out += f.attributes;
-          out += '>';
-          AppendEscaped(out, f.text);
-          out += "</f>";
-          switch (f.cachedKind) {
-            case CellKind::Number:
-              out += "<v>";
-              AppendNumber(out, f.cachedNumber);
-              out += "</v>";
-              break;
-            case CellKind::String:
-              out += "<v>";
-              AppendEscaped(out, f.cachedText);
-              out += "</v>";
-              break;
-            case CellKind::Boolean: out += f.cachedNumber != 0 ? "<v>1</v>" : "<v>0</v>"; break;
-            case CellKind::Error:
-              out += "<v>";
-              out += ErrorText(static_cast<int32_t>(f.cachedNumber));
-              out += "</v>";
-              break;
-            default: break;
-          }
-          out += "</c>";
-          break;
-        }
-      }
     }
-    out += "</row>";
+    SaveValue(out, c, stringMap);
   }
+  out += "</row>";
+}
+
+std::string Sheet::Save(const std::vector<uint32_t>& stringMap) const {
+  std::string out;
+  out.reserve(m_sPrefix.size() + m_sSuffix.size() + CellCount() * 28 + m_aRows.size() * 16 + 64);
+  SavePrefix(out);
+  out += "<sheetData>";
+  std::vector<std::string> columnNames;
+  for (const Row& r : m_aRows) SaveRow(out, r, stringMap, columnNames);
   out += "</sheetData>";
   out += m_sSuffix;
   return out;

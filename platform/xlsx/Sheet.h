@@ -14,6 +14,9 @@
 namespace xlsx {
 
 class SharedStrings;
+class XmlReader;
+struct CellInput;
+struct CellValue;
 
 class Sheet {
  public:
@@ -62,6 +65,18 @@ class Sheet {
   size_t CellCount() const;
   // Whether a formula was overwritten since loading (the calculation chain is then stale).
   bool DroppedFormulas() const { return m_bDroppedFormulas; }
+  // Whether the part must be written anew: the sheet is new, a cell was touched or the sheet
+  // became or ceased to be the selected tab since it was read or last saved.
+  bool Changed() const { return m_bChanged || selected != m_bSavedSelected; }
+  // Whether every text cell keeps its pool index under stringMap, so that the part as it was
+  // read still names the right texts.
+  bool KeepsStringIndexes(const std::vector<uint32_t>& stringMap) const;
+  // Whether the book as read has this sheet as its active tab: what a save keeps unless the
+  // active tab moves.
+  void SelectedAsRead(bool isSelected);
+  // After a save: the cells' texts are renumbered as the saved pool numbers them, and the part
+  // as saved is the sheet's state.
+  void Saved(const std::vector<uint32_t>& stringMap);
 
   // Reads a worksheet part; the strings go into the pool. Fails with error 1004 naming the
   // place and the cell for anything malformed or outside the sheet's limits.
@@ -72,6 +87,15 @@ class Sheet {
   std::string Save(const std::vector<uint32_t>& stringMap) const;
 
  private:
+  std::pair<size_t, bool> FindSheetData(XmlReader& reader, size_t& suffixBegin);
+  void LoadRow(XmlReader& reader, int32_t& rowIndex, SharedStrings& strings, size_t stringCount);
+  void StoreCell(int32_t rowIndex, CellInput& in, const CellValue& value, const std::string& text,
+                 const SharedStrings& strings);
+  void SavePrefix(std::string& out) const;
+  void SaveRow(std::string& out, const Row& r, const std::vector<uint32_t>& stringMap,
+               std::vector<std::string>& columnNames) const;
+  void SaveValue(std::string& out, const Cell& c, const std::vector<uint32_t>& stringMap) const;
+  void SaveFormula(std::string& out, const Formula& f) const;
   Row& RowAt(int32_t row);
   Row* FindRow(int32_t row);
   void DropFormula(Cell& cell);
@@ -82,6 +106,8 @@ class Sheet {
   std::string m_sPrefix;  // the part up to <sheetData>
   std::string m_sSuffix;  // the part after </sheetData>
   bool m_bDroppedFormulas = false;
+  bool m_bChanged = true;         // until read from a part
+  bool m_bSavedSelected = false;  // whether the sheet was the active tab as read or last saved
 };
 
 template <class Fn>

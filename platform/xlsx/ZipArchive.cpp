@@ -17,6 +17,20 @@ std::string ZipErrorText(int code) {
   return text;
 }
 
+// Why an entry's declared sizes are refused, or "".
+std::string SizeProblem(const ZipArchive::Entry& entry, const Limits& limits) {
+  if (entry.size > limits.maxPartBytes) {
+    return "inflates to " + std::to_string(entry.size) + " bytes, more than the limit of " +
+           std::to_string(limits.maxPartBytes);
+  }
+  const uint64_t ratio = entry.size / std::max<uint64_t>(entry.compressedSize, 1);
+  if (entry.size > limits.ratioFloorBytes && ratio > limits.maxRatio) {
+    return "compressed " + std::to_string(ratio) + " to 1, beyond the limit of " + std::to_string(limits.maxRatio) +
+           " to 1";
+  }
+  return "";
+}
+
 }  // namespace
 
 ZipArchive::ZipArchive(const std::filesystem::path& file, const Limits& limits) : m_sFile(file.string()) {
@@ -25,9 +39,35 @@ ZipArchive::ZipArchive(const std::filesystem::path& file, const Limits& limits) 
     throw FileError(m_sFile, "", "File not found", com::vbErr::FileNotFound);
   }
   if (std::filesystem::is_directory(file, ec)) throw FileError(m_sFile, "", "is a folder, not a workbook");
-  int code = 0;
-  m_pZip = zip_open(m_sFile.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_file_create(m_sFile.c_str(), 0, -1, &error);
+  if (source == nullptr) {
+    const int code = zip_error_code_zip(&error);
+    zip_error_fini(&error);
+    throw FileError(m_sFile, "", "cannot be read: " + ZipErrorText(code), com::vbErr::PathFileAccess);
+  }
+  zip_error_fini(&error);
+  Open(source, ZIP_RDONLY | ZIP_CHECKCONS, limits);
+}
+
+ZipArchive::ZipArchive(std::string_view bytes, std::string name, const Limits& limits) : m_sFile(std::move(name)) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  zip_error_fini(&error);
+  if (source == nullptr) throw FileError(m_sFile, "", "cannot be read: out of memory", com::vbErr::OutOfMemory);
+  Open(source, ZIP_RDONLY | ZIP_CHECKCONS, limits);
+}
+
+void ZipArchive::Open(zip_source* source, int flags, const Limits& limits) {
+  zip_error_t error;
+  zip_error_init(&error);
+  m_pZip = zip_open_from_source(source, flags, &error);
+  const int code = zip_error_code_zip(&error);
+  zip_error_fini(&error);
   if (m_pZip == nullptr) {
+    zip_source_free(source);
     switch (code) {
       case ZIP_ER_NOZIP: throw FileError(m_sFile, "", "not a workbook (the file is not a zip package)");
       case ZIP_ER_INCONS: throw FileError(m_sFile, "", "damaged or truncated zip package");
@@ -37,13 +77,23 @@ ZipArchive::ZipArchive(const std::filesystem::path& file, const Limits& limits) 
       default: throw FileError(m_sFile, "", "not a readable zip package: " + ZipErrorText(code));
     }
   }
+  try {
+    ReadDirectory(limits);
+  } catch (...) {
+    zip_discard(m_pZip);
+    m_pZip = nullptr;
+    throw;
+  }
+}
+
+void ZipArchive::ReadDirectory(const Limits& limits) {
   const zip_int64_t count = zip_get_num_entries(m_pZip, 0);
+  m_aEntries.reserve(static_cast<size_t>(std::max<zip_int64_t>(count, 0)));
   uint64_t total = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(m_pZip, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
-      zip_discard(m_pZip);
       throw FileError(m_sFile, "", "damaged zip directory at entry " + std::to_string(i + 1));
     }
     Entry entry;
@@ -54,23 +104,13 @@ ZipArchive::ZipArchive(const std::filesystem::path& file, const Limits& limits) 
     if (!entry.name.empty() && entry.name.back() == '/') {
       entry.name.clear();  // a folder entry: nothing to keep
     } else {
-      std::string problem;
-      if (entry.size > limits.maxPartBytes) {
-        problem = "inflates to " + std::to_string(entry.size) + " bytes, more than the limit of " +
-                  std::to_string(limits.maxPartBytes);
-      } else if (entry.size > limits.ratioFloorBytes &&
-                 entry.size / std::max<uint64_t>(entry.compressedSize, 1) > limits.maxRatio) {
-        problem = "compressed " + std::to_string(entry.size / std::max<uint64_t>(entry.compressedSize, 1)) +
-                  " to 1, beyond the limit of " + std::to_string(limits.maxRatio) + " to 1";
-      }
+      std::string problem = SizeProblem(entry, limits);
       total += entry.size;
       if (problem.empty() && total > limits.maxTotalBytes) {
         problem = "the package inflates to more than the limit of " + std::to_string(limits.maxTotalBytes) + " bytes";
       }
-      if (!problem.empty()) {
-        zip_discard(m_pZip);
-        throw FileError(m_sFile, entry.name, problem);
-      }
+      if (!problem.empty()) throw FileError(m_sFile, entry.name, problem);
+      m_index.emplace(entry.name, m_aEntries.size());
     }
     m_aEntries.push_back(std::move(entry));
   }
@@ -81,10 +121,8 @@ ZipArchive::~ZipArchive() {
 }
 
 int64_t ZipArchive::Find(std::string_view name) const {
-  for (size_t i = 0; i < m_aEntries.size(); ++i) {
-    if (m_aEntries[i].name == name) return static_cast<int64_t>(i);
-  }
-  return -1;
+  const auto it = m_index.find(std::string(name));
+  return it == m_index.end() ? -1 : static_cast<int64_t>(it->second);
 }
 
 std::string ZipArchive::Read(size_t index) const {
@@ -114,46 +152,66 @@ std::string ZipArchive::Read(size_t index) const {
   return data;
 }
 
-ZipWriter::ZipWriter(const std::filesystem::path& file) : m_sFile(file.string()) {
-  int code = 0;
-  m_pZip = zip_open(m_sFile.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+ZipWriter::ZipWriter(std::string name) : m_sName(std::move(name)) {
+  zip_error_t error;
+  zip_error_init(&error);
+  m_pSource = zip_source_buffer_create(nullptr, 0, 0, &error);
+  if (m_pSource != nullptr) {
+    // Kept past zip_close, which writes the package into it.
+    zip_source_keep(m_pSource);
+    m_pZip = zip_open_from_source(m_pSource, ZIP_CREATE | ZIP_TRUNCATE, &error);
+  }
+  const int code = zip_error_code_zip(&error);
+  zip_error_fini(&error);
   if (m_pZip == nullptr) {
-    throw FileError(m_sFile, "", "cannot be written: " + ZipErrorText(code), com::vbErr::PathFileAccess);
+    if (m_pSource != nullptr) zip_source_free(m_pSource);
+    throw FileError(m_sName, "", "cannot be written: " + ZipErrorText(code), com::vbErr::PathFileAccess);
   }
 }
 
 ZipWriter::~ZipWriter() {
   if (m_pZip != nullptr) zip_discard(m_pZip);
+  if (m_pSource != nullptr) zip_source_free(m_pSource);
 }
 
 void ZipWriter::FailAtPart(int n) { g_failAtPart = n; }
 
-void ZipWriter::Add(std::string_view name, std::string data, bool stored) {
+void ZipWriter::Add(std::string_view name, std::string_view data, bool stored) {
   ++m_nParts;
   if (g_failAtPart > 0 && m_nParts == g_failAtPart) {
-    throw FileError(m_sFile, name, "cannot be written: injected failure", com::vbErr::PathFileAccess);
+    throw FileError(m_sName, name, "cannot be written: injected failure", com::vbErr::PathFileAccess);
   }
-  m_aData.push_back(std::move(data));
-  const std::string& bytes = m_aData.back();
-  zip_source_t* source = zip_source_buffer(m_pZip, bytes.data(), bytes.size(), 0);
-  if (source == nullptr) throw FileError(m_sFile, name, std::string("cannot be written: ") + zip_strerror(m_pZip));
+  zip_source_t* source = zip_source_buffer(m_pZip, data.data(), data.size(), 0);
+  if (source == nullptr) throw FileError(m_sName, name, std::string("cannot be written: ") + zip_strerror(m_pZip));
   const zip_int64_t index = zip_file_add(m_pZip, std::string(name).c_str(), source, ZIP_FL_ENC_UTF_8);
   if (index < 0) {
     zip_source_free(source);
-    throw FileError(m_sFile, name, std::string("cannot be written: ") + zip_strerror(m_pZip));
+    throw FileError(m_sName, name, std::string("cannot be written: ") + zip_strerror(m_pZip));
   }
   // Level 6, zlib's usual balance; libzip's own default is the slowest, best compression.
   zip_set_file_compression(m_pZip, static_cast<zip_uint64_t>(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
                            stored ? 0 : 6);
 }
 
-void ZipWriter::Commit() {
+std::string ZipWriter::Finish() {
   if (zip_close(m_pZip) != 0) {
     const std::string why = zip_strerror(m_pZip);
-    throw FileError(m_sFile, "", "cannot be written: " + why, com::vbErr::PathFileAccess);
+    throw FileError(m_sName, "", "cannot be written: " + why, com::vbErr::PathFileAccess);
   }
   m_pZip = nullptr;
-  m_aData.clear();
+  std::string bytes;
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_source_stat(m_pSource, &st) != 0 || zip_source_open(m_pSource) != 0) {
+    throw FileError(m_sName, "", "cannot be written: the package in memory cannot be read", com::vbErr::PathFileAccess);
+  }
+  bytes.resize(st.size);
+  const zip_int64_t n = zip_source_read(m_pSource, bytes.data(), st.size);
+  zip_source_close(m_pSource);
+  if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) {
+    throw FileError(m_sName, "", "cannot be written: the package in memory cannot be read", com::vbErr::PathFileAccess);
+  }
+  return bytes;
 }
 
 }  // namespace xlsx

@@ -1,33 +1,36 @@
 #pragma once
-// The zip package of a workbook: reading its entries within the limits, and writing a new one.
-// libzip stays inside the source.
+// The zip package of a workbook: reading its entries within the limits, and writing a new one
+// into memory. libzip stays inside the source.
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/xlsx/Limits.h"
 
 struct zip;
+struct zip_source;
 
 namespace xlsx {
 
 class ZipArchive {
  public:
   struct Entry {
-    std::string name;
+    std::string name;  // empty for a folder entry
     uint64_t size = 0;
     uint64_t compressedSize = 0;
     bool stored = false;  // kept without compression
   };
 
-  // Opens a package for reading. Fails with "File not found" (53) when there is no file, and
-  // with error 1004 naming the file for anything that is not a sound zip package, or for entries
-  // whose declared sizes break the limits.
+  // Opens a package file for reading. Fails with "File not found" (53) when there is no file,
+  // and with error 1004 naming the file for anything that is not a sound zip package, or for
+  // entries whose declared sizes break the limits.
   ZipArchive(const std::filesystem::path& file, const Limits& limits);
+  // The same for a package held in memory, which must outlive the archive; name is for messages.
+  ZipArchive(std::string_view bytes, std::string name, const Limits& limits);
   ZipArchive(const ZipArchive&) = delete;
   ZipArchive& operator=(const ZipArchive&) = delete;
   ~ZipArchive();
@@ -40,32 +43,36 @@ class ZipArchive {
   std::string Read(size_t index) const;
 
  private:
+  void Open(zip_source* source, int flags, const Limits& limits);
+  void ReadDirectory(const Limits& limits);
+
   std::string m_sFile;
   zip* m_pZip = nullptr;
   std::vector<Entry> m_aEntries;
+  std::unordered_map<std::string, size_t> m_index;
 };
 
 class ZipWriter {
  public:
-  // Starts a new package at file (replaced when it exists). Fails naming the file.
-  explicit ZipWriter(const std::filesystem::path& file);
+  // Starts a new package in memory. Fails naming `name` (for messages) when libzip cannot.
+  explicit ZipWriter(std::string name);
   ZipWriter(const ZipWriter&) = delete;
   ZipWriter& operator=(const ZipWriter&) = delete;
-  // Discards a package that was not committed.
+  // Discards a package that was not finished.
   ~ZipWriter();
 
-  // Adds a part; the writer keeps the bytes until Commit.
-  void Add(std::string_view name, std::string data, bool stored = false);
-  // Compresses and writes everything; fails naming the file.
-  void Commit();
+  // Adds a part. The bytes are not copied: they must stay as they are until Finish.
+  void Add(std::string_view name, std::string_view data, bool stored = false);
+  // Compresses everything and returns the package's bytes; fails naming the package.
+  std::string Finish();
 
   // For tests: the next writers fail when they add their n-th part (1-based); 0 turns it off.
   static void FailAtPart(int n);
 
  private:
-  std::string m_sFile;
+  std::string m_sName;
+  zip_source* m_pSource = nullptr;
   zip* m_pZip = nullptr;
-  std::deque<std::string> m_aData;
   int m_nParts = 0;
 };
 

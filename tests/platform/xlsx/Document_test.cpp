@@ -8,6 +8,7 @@
 #include "platform/xlsx/Limits.h"
 #include "platform/xlsx/ZipArchive.h"
 #include "tests/platform/xlsx/PackageFixture.h"
+#include "tests/platform/xlsx/TextDiff.h"
 #include "tests/support/ErrorMatchers.h"
 #include "tests/support/TempHome.h"
 
@@ -16,6 +17,7 @@ namespace {
 using testsupport::MinimalParts;
 using testsupport::Parts;
 using testsupport::ReadBytes;
+using testsupport::ReadPackage;
 using testsupport::WriteBytes;
 using testsupport::WritePackage;
 using xlsx::CellKind;
@@ -199,6 +201,71 @@ TEST_F(DocumentTest, OverwritingAFormulaDropsTheStaleCalculationChain) {
   EXPECT_FALSE(back->RawPart("xl/calcChain.xml"));
   xlsx::ZipArchive zip(file, {});
   EXPECT_EQ(zip.Read(static_cast<size_t>(zip.Find("xl/_rels/workbook.xml.rels"))).find("calcChain"), std::string::npos);
+}
+
+// A book as our own save writes it: strings, a date style, names on a sheet and on the book,
+// custom properties and a code project.
+std::unique_ptr<Document> DemoLikeBook() {
+  auto doc = Document::Create();
+  xlsx::Sheet& prices = *doc->Sheets()[0];
+  prices.name = "Prices";
+  prices.SetString(1, 1, doc->Strings().Intern("Product"));
+  prices.SetString(1, 2, doc->Strings().Intern("Start"));
+  prices.SetString(2, 1, doc->Strings().Intern("WIDGET & CO"));
+  prices.SetStyle(2, 2, static_cast<uint16_t>(doc->StyleSheet().WithFormat(0, "dd/mm/yyyy")));
+  prices.SetNumber(2, 2, 42163);
+  prices.SetFormula(3, 2, "B2+1");
+  doc->AddSheet("Other").SetBoolean(1, 1, true);
+  doc->Names().push_back({"product", 0, "Prices!$A$2:$A$11", false, ""});
+  doc->Names().push_back({"rate", -1, "Other!$A$1", false, ""});
+  doc->Properties().push_back({"PriceListBrowse", xlsx::CustomProperty::Type::Boolean, true, 0, "", ""});
+  doc->Code().components.push_back({"ThisWorkbook", 100, {"Private Sub Workbook_Open()", "End Sub"}});
+  return doc;
+}
+
+TEST_F(DocumentTest, AnUntouchedBookIsWrittenBackPartForPart) {
+  const std::filesystem::path first = Path("first.xlsx");
+  DemoLikeBook()->Save(first);
+  const std::filesystem::path again = Path("again.xlsx");
+  Document::Open(first)->Save(again);
+  const auto before = ReadPackage(first);
+  EXPECT_TRUE(testsupport::SamePackage(before, ReadPackage(again)));
+  bool hasStyles = false;
+  for (const auto& [name, bytes] : before) hasStyles = hasStyles || name == "xl/styles.xml";
+  EXPECT_TRUE(hasStyles);
+
+  // Saved twice by one document, the package is the same both times.
+  auto doc = Document::Open(first);
+  doc->Save(again);
+  doc->Save(again);
+  EXPECT_TRUE(testsupport::SamePackage(before, ReadPackage(again)));
+}
+
+// A change rewrites the parts it touches; the styles part stays as it was and keeps the date
+// format the dates need.
+TEST_F(DocumentTest, AChangedCellRewritesItsSheetAndKeepsTheStyles) {
+  const std::filesystem::path file = Path("book.xlsx");
+  DemoLikeBook()->Save(file);
+  const auto before = ReadPackage(file);
+  auto doc = Document::Open(file);
+  doc->Sheets()[1]->SetNumber(2, 1, 7);
+  doc->Save(file);
+  const auto after = ReadPackage(file);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(after[i].first, before[i].first);
+    if (after[i].first == "xl/worksheets/sheet2.xml") {
+      EXPECT_NE(after[i].second, before[i].second);
+    } else {
+      EXPECT_EQ(after[i].second, before[i].second) << after[i].first;
+    }
+  }
+  auto back = Document::Open(file);
+  const xlsx::Cell* date = back->Sheets()[0]->Find(2, 2);
+  ASSERT_NE(date, nullptr);
+  EXPECT_TRUE(back->StyleSheet().IsDateStyle(date->style));
+  EXPECT_EQ(back->StyleSheet().FormatCode(date->style), "dd/mm/yyyy");
+  EXPECT_EQ(back->Sheets()[1]->Find(2, 1)->number, 7);
 }
 
 // Each bad file is refused with an error that names the file and the part.

@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/xlsx/ZipArchive.h"
 
@@ -61,10 +63,26 @@ inline Parts MinimalParts(const std::string& sheetData, const std::string& share
   return parts;
 }
 
-inline void WritePackage(const std::filesystem::path& file, const Parts& parts) {
-  xlsx::ZipWriter writer(file);
+inline std::string PackageBytes(const Parts& parts) {
+  xlsx::ZipWriter writer("test package");
   for (const auto& [name, data] : parts) writer.Add(name, data);
-  writer.Commit();
+  return writer.Finish();
+}
+
+inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
+
+inline void WritePackage(const std::filesystem::path& file, const Parts& parts) {
+  WriteBytes(file, PackageBytes(parts));
+}
+
+// Every part of a package in its order, with its bytes.
+inline std::vector<std::pair<std::string, std::string>> ReadPackage(const std::filesystem::path& file) {
+  xlsx::ZipArchive zip(file, {});
+  std::vector<std::pair<std::string, std::string>> parts;
+  for (size_t i = 0; i < zip.Entries().size(); ++i) {
+    if (!zip.Entries()[i].name.empty()) parts.emplace_back(zip.Entries()[i].name, zip.Read(i));
+  }
+  return parts;
 }
 
 inline std::string ReadBytes(const std::filesystem::path& file) {

@@ -18,6 +18,7 @@
 #include "platform/excel/Worksheet.h"
 #include "platform/xlsx/ZipArchive.h"
 #include "tests/platform/xlsx/PackageFixture.h"
+#include "tests/platform/xlsx/TextDiff.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempHome.h"
 
@@ -123,6 +124,13 @@ TEST_F(PeersTest, OpenpyxlReadsWhatWeSaveAndUnmodelledPartsStayIdentical) {
   EXPECT_NE(custom.find("name=\"Lists\"><vt:i4>12</vt:i4>"), std::string::npos) << custom;
 }
 
+// Saved again without a change, a book openpyxl wrote is the same package, part for part.
+TEST_F(PeersTest, AnUntouchedBookOpenpyxlWroteIsWrittenBackPartForPart) {
+  const auto before = testsupport::ReadPackage(fixture);
+  app->Workbooks()->Open(fixture)->Save();
+  EXPECT_TRUE(testsupport::SamePackage(before, testsupport::ReadPackage(fixture)));
+}
+
 // One LibreOffice conversion: its own profile folder, so runs never share state.
 testsupport::RunResult Convert(const std::filesystem::path& file, const std::string& format,
                                const std::filesystem::path& outDir) {
@@ -163,6 +171,34 @@ TEST_F(PeersTest, LibreOfficeConvertsANewWorkbookWeSaved) {
           "<meta:user-defined meta:name=\"PriceListBrowse\" meta:value-type=\"boolean\">true</meta:user-defined>"),
       std::string::npos);
   EXPECT_NE(meta.find("<meta:user-defined meta:name=\"Owner\">Purchasing</meta:user-defined>"), std::string::npos);
+}
+
+// A date keeps its date format when a book is opened, changed elsewhere and saved again: both
+// peers show it as a date, not as its serial number.
+TEST_F(PeersTest, DatesStayDatesWhenABookIsSavedAgain) {
+  if (testsupport::Run({"sh", "-c", "command -v soffice"}).status != 0) GTEST_SKIP() << "no soffice";
+  const auto file = home.Path() / "dates.xlsx";
+  {
+    auto book = app->Workbooks()->Add();
+    auto sheet = book->ActiveSheet();
+    sheet->Range("A1")->Value(Variant("start"));
+    sheet->Range("A2")->Value(Variant(com::Date::FromYmd(2015, 6, 8)));
+    sheet->Range("A2")->NumberFormat("dd/mm/yyyy");
+    book->SaveAs(file);
+    book->Close();
+  }
+  {
+    auto book = app->Workbooks()->Open(file);
+    book->ActiveSheet()->Range("B1")->Value(Variant("price"));
+    book->Save();
+    book->Close();
+  }
+  const auto read = testsupport::Run({kPython, kScripts + "/read_back.py", file.string()});
+  ASSERT_EQ(read.status, 0) << read.output;
+  EXPECT_NE(read.output.find("cell\tSheet1\tA2\tdate\t2015-06-08 00:00:00\n"), std::string::npos) << read.output;
+  const auto csv = Convert(file, "csv", home.Path());
+  ASSERT_EQ(csv.status, 0) << csv.output;
+  EXPECT_EQ(testsupport::ReadBytes(home.Path() / "dates.csv"), "start,price\n08/06/2015,\n");
 }
 
 }  // namespace
