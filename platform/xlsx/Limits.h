@@ -16,7 +16,8 @@ struct Limits {
   uint64_t maxPartBytes = 512ull << 20;
   // Largest inflated size of all parts together.
   uint64_t maxTotalBytes = 1024ull << 20;
-  // Largest ratio of inflated to compressed size, checked for parts above ratioFloorBytes.
+  // Largest ratio of inflated to compressed size, checked for each part above ratioFloorBytes
+  // and for the whole package once it inflates past ratioFloorBytes.
   uint64_t maxRatio = 400;
   uint64_t ratioFloorBytes = 1ull << 20;
 };

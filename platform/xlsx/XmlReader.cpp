@@ -158,6 +158,23 @@ void XmlReader::SkipMarkupDeclaration() {
   }
 }
 
+// Whether an element already has an attribute of that name. The few attributes of most
+// elements are compared directly; past those a hash set keeps each check constant in time, so
+// that an element with a hostile number of attributes costs no more than linear time.
+bool XmlReader::IsRepeated(std::string_view name) {
+  constexpr size_t kDirect = 8;
+  if (m_aAttributes.size() < kDirect) {
+    for (const Attribute& a : m_aAttributes) {
+      if (a.name == name) return true;
+    }
+    return false;
+  }
+  if (m_attributeNames.empty()) {
+    for (const Attribute& a : m_aAttributes) m_attributeNames.insert(a.name);
+  }
+  return !m_attributeNames.insert(name).second;
+}
+
 void XmlReader::ParseStartTag() {
   // m_pos is just after '<'.
   const size_t nameStart = m_pos;
@@ -165,6 +182,8 @@ void XmlReader::ParseStartTag() {
   if (m_pos == nameStart) Fail("an element without a name");
   m_name = m_xml.substr(nameStart, m_pos - nameStart);
   m_aAttributes.clear();
+  // Dropped whole: clearing keeps the buckets, which every later element would then sweep.
+  if (!m_attributeNames.empty()) m_attributeNames = {};
   for (;;) {
     while (m_pos < m_xml.size() && IsSpace(m_xml[m_pos])) ++m_pos;
     if (m_pos >= m_xml.size()) Fail("an unterminated element <" + std::string(m_name) + ">");
@@ -195,9 +214,7 @@ void XmlReader::ParseStartTag() {
     if (valueEnd == std::string_view::npos) Fail("an unterminated attribute value");
     const std::string_view raw = m_xml.substr(m_pos, valueEnd - m_pos);
     if (raw.find('<') != std::string_view::npos) Fail("'<' inside an attribute value");
-    for (const Attribute& a : m_aAttributes) {
-      if (a.name == attrName) Fail("the attribute " + std::string(attrName) + " given twice");
-    }
+    if (IsRepeated(attrName)) Fail("the attribute " + std::string(attrName) + " given twice");
     m_aAttributes.push_back(Attribute{attrName, raw});
     m_pos = valueEnd + 1;
   }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace xlsx {
@@ -59,6 +60,7 @@ class XmlReader {
 
  private:
   void ParseStartTag();
+  bool IsRepeated(std::string_view name);
   void SkipMarkupDeclaration();
 
   std::string_view m_xml;
@@ -73,6 +75,7 @@ class XmlReader {
   bool m_bPendingEnd = false;
   bool m_bSeenRoot = false;
   std::vector<Attribute> m_aAttributes;
+  std::unordered_set<std::string_view> m_attributeNames;  // filled only for elements with many attributes
   std::vector<std::string_view> m_aStack;
 };
 

@@ -71,6 +71,7 @@ void ZipArchive::Open(zip_source* source, int flags, const Limits& limits) {
     switch (code) {
       case ZIP_ER_NOZIP: throw FileError(m_sFile, "", "not a workbook (the file is not a zip package)");
       case ZIP_ER_INCONS: throw FileError(m_sFile, "", "damaged or truncated zip package");
+      case ZIP_ER_EXISTS: throw FileError(m_sFile, "", "damaged zip package: it holds a part twice");
       case ZIP_ER_OPEN:
       case ZIP_ER_READ:
         throw FileError(m_sFile, "", "cannot be read: " + ZipErrorText(code), com::vbErr::PathFileAccess);
@@ -90,6 +91,7 @@ void ZipArchive::ReadDirectory(const Limits& limits) {
   const zip_int64_t count = zip_get_num_entries(m_pZip, 0);
   m_aEntries.reserve(static_cast<size_t>(std::max<zip_int64_t>(count, 0)));
   uint64_t total = 0;
+  uint64_t totalCompressed = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
     zip_stat_init(&st);
@@ -106,6 +108,7 @@ void ZipArchive::ReadDirectory(const Limits& limits) {
     } else {
       std::string problem = SizeProblem(entry, limits);
       total += entry.size;
+      totalCompressed += entry.compressedSize;
       if (problem.empty() && total > limits.maxTotalBytes) {
         problem = "the package inflates to more than the limit of " + std::to_string(limits.maxTotalBytes) + " bytes";
       }
@@ -113,6 +116,13 @@ void ZipArchive::ReadDirectory(const Limits& limits) {
       m_index.emplace(entry.name, m_aEntries.size());
     }
     m_aEntries.push_back(std::move(entry));
+  }
+  // Many parts each just below the floor of the ratio check inflate as far as one large one.
+  const uint64_t ratio = total / std::max<uint64_t>(totalCompressed, 1);
+  if (total > limits.ratioFloorBytes && ratio > limits.maxRatio) {
+    throw FileError(m_sFile, "",
+                    "the package is compressed " + std::to_string(ratio) + " to 1 in all, beyond the limit of " +
+                        std::to_string(limits.maxRatio) + " to 1");
   }
 }
 

@@ -339,6 +339,39 @@ TEST_F(DocumentTest, RefusesBadFilesNamingFileAndPart) {
          return p;
        },
        "xl/workbook.xml", "not a workbook"},
+      {"invalid UTF-8 in a sheet",
+       [&] { return MinimalParts("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>caf\xE9</t></is></c></row>"); },
+       "xl/worksheets/sheet1.xml", "not valid UTF-8 (at byte"},
+      {"invalid UTF-8 in the workbook",
+       [&] {
+         Parts p = MinimalParts(goodSheet);
+         std::string& wb = p["xl/workbook.xml"];
+         wb.replace(wb.find("Data"), 4, "D\xC0\xAFta");  // an overlong '/'
+         return p;
+       },
+       "xl/workbook.xml", "not valid UTF-8"},
+      {"invalid UTF-8 in the strings",
+       [&] { return MinimalParts(goodSheet, "<si><t>\xED\xA0\x80</t></si>"); },  // a surrogate
+       "xl/sharedStrings.xml", "not valid UTF-8"},
+      {"a relationship id given twice",
+       [&] {
+         Parts p = MinimalParts(goodSheet);
+         std::string& rels = p["xl/_rels/workbook.xml.rels"];
+         rels.insert(rels.find("</Relationships>"),
+                     "<Relationship Id=\"rId1\" "
+                     "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/chartsheet\" "
+                     "Target=\"chartsheets/sheet1.xml\"/>");
+         return p;
+       },
+       "xl/_rels/workbook.xml.rels", "the relationship id \"rId1\" is given twice"},
+      {"two sheets on one part",
+       [&] {
+         Parts p = MinimalParts(goodSheet);
+         std::string& wb = p["xl/workbook.xml"];
+         wb.insert(wb.find("</sheets>"), "<sheet name=\"Again\" sheetId=\"2\" r:id=\"rId1\"/>");
+         return p;
+       },
+       "xl/workbook.xml", "the sheet \"Again\" shares its part with another sheet"},
       {"name of a missing sheet",
        [&] {
          return MinimalParts(goodSheet, "", "<definedName name=\"x\" localSheetId=\"4\">Data!$A$1</definedName>");
@@ -476,6 +509,54 @@ TEST_F(DocumentTest, RefusesPartsThatInflatePastTheLimits) {
   total.maxRatio = 100000;
   total.maxTotalBytes = 2 << 20;
   EXPECT_COM_ERROR_HAS(Document::Open(file, total), xlsx::kFileFormatError, "the package inflates to more than");
+
+  // Many parts, none above the floor of the ratio check, inflate past it together.
+  Parts many = MinimalParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+  for (int i = 0; i < 20; ++i) many["xl/media/zeros" + std::to_string(i) + ".bin"] = std::string(64 << 10, '\0');
+  WritePackage(file, many);
+  xlsx::Limits floor;
+  floor.ratioFloorBytes = 64 << 10;
+  EXPECT_COM_ERROR_HAS(Document::Open(file, floor), xlsx::kFileFormatError, "to 1 in all, beyond the limit of 400");
+  floor.ratioFloorBytes = 2 << 20;
+  EXPECT_NO_THROW(Document::Open(file, floor)) << "below the floor the whole package may compress well";
+}
+
+// A package that holds a part twice is refused, whichever part it is.
+TEST_F(DocumentTest, RefusesAPackageThatHoldsAPartTwice) {
+  Parts parts = MinimalParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+  parts["xl/media/aaaa.bin"] = "first";
+  parts["xl/media/bbbb.bin"] = "second";
+  std::string bytes = testsupport::PackageBytes(parts);
+  // The names stand in the local headers and in the directory; the checksums are of the data.
+  for (size_t at = bytes.find("xl/media/bbbb.bin"); at != std::string::npos; at = bytes.find("xl/media/bbbb.bin", at)) {
+    bytes.replace(at, 17, "xl/media/aaaa.bin");
+  }
+  EXPECT_COM_ERROR_HAS(Document::FromBytes(bytes, "twice.xlsx"), xlsx::kFileFormatError,
+                       "twice.xlsx: damaged zip package: it holds a part twice");
+}
+
+// A book whose only sheet is a chart sheet opens, says it has no worksheet to work on, and is
+// saved with its chart sheet as it was.
+TEST_F(DocumentTest, ABookOfChartSheetsOnlyHasNoActiveWorksheet) {
+  Parts parts = MinimalParts("");
+  parts.erase("xl/worksheets/sheet1.xml");
+  const std::string chartSheet = "<chartsheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>";
+  parts["xl/chartsheets/sheet1.xml"] = chartSheet;
+  std::string& rels = parts["xl/_rels/workbook.xml.rels"];
+  rels.replace(rels.find("relationships/worksheet"), 23, "relationships/chartsheet");
+  rels.replace(rels.find("worksheets/sheet1.xml"), 21, "chartsheets/sheet1.xml");
+  const std::filesystem::path file = Path("chart.xlsx");
+  WritePackage(file, parts);
+  auto doc = Document::Open(file);
+  ASSERT_EQ(doc->Sheets().size(), 1u);
+  EXPECT_TRUE(doc->Sheets()[0]->isChart);
+  EXPECT_EQ(doc->WorksheetCount(), 0u);
+  EXPECT_EQ(doc->ActiveWorksheet(), nullptr);
+  xlsx::Sheet& added = doc->AddSheet("Prices");
+  doc->ActiveSheet(1);
+  EXPECT_EQ(doc->ActiveWorksheet(), &added);
+  doc->Save(file);
+  EXPECT_EQ(Document::Open(file)->RawPart("xl/chartsheets/sheet1.xml"), chartSheet);
 }
 
 // Saving through a link writes the file the link points to and keeps the link, also when that
