@@ -1,7 +1,6 @@
 #include "platform/xlsx/ContentTypes.h"
 
-#include <cctype>
-
+#include "platform/base/Text.h"
 #include "platform/xlsx/PugiParts.h"
 
 namespace xlsx {
@@ -13,11 +12,6 @@ namespace {
 
 bool IsOverrideOf(const pugi::xml_node& node, std::string_view partName) {
   return LocalName(node) == "Override" && partName == Attr(node, "PartName").as_string();
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
 }
 
 }  // namespace
@@ -34,11 +28,11 @@ void ContentTypes::Load(std::string_view xml, const std::string& place) { detail
 std::string ContentTypes::TypeOf(std::string_view part) const {
   const std::string name = "/" + std::string(part);
   const size_t dot = part.rfind('.');
-  const std::string extension = dot == std::string_view::npos ? "" : Lower(std::string(part.substr(dot + 1)));
+  const std::string extension = dot == std::string_view::npos ? "" : base::LowerCase(part.substr(dot + 1));
   std::string byExtension;
   for (pugi::xml_node o = m_pDom->doc.document_element().first_child(); o; o = o.next_sibling()) {
     if (IsOverrideOf(o, name)) return Attr(o, "ContentType").as_string();
-    if (LocalName(o) == "Default" && Lower(Attr(o, "Extension").as_string()) == extension) {
+    if (LocalName(o) == "Default" && base::EqualsNoCase(Attr(o, "Extension").as_string(), extension)) {
       byExtension = Attr(o, "ContentType").as_string();
     }
   }

@@ -1,8 +1,6 @@
 #include "platform/xlsx/PugiParts.h"
 
-#include <algorithm>
-#include <sstream>
-
+#include "platform/base/Text.h"
 #include "platform/xlsx/FileError.h"
 
 namespace xlsx::detail {
@@ -12,9 +10,8 @@ bool HasDocumentType(std::string_view data) {
   // A declaration can only come before the root; look for it case-insensitively anywhere, as
   // a hostile file need not be well-formed.
   for (size_t at = data.find("<!"); at != std::string_view::npos; at = data.find("<!", at + 2)) {
-    std::string head(data.substr(at + 2, 7));
-    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::toupper(c); });
-    if (head.starts_with("DOCTYPE") || head.starts_with("ENTITY")) return true;
+    const std::string_view head = data.substr(at + 2);
+    if (base::StartsWithNoCase(head, "DOCTYPE") || base::StartsWithNoCase(head, "ENTITY")) return true;
   }
   return false;
 }

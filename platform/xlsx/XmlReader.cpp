@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "platform/base/Text.h"
 #include "platform/xlsx/FileError.h"
+#include "platform/xlsx/XmlText.h"
 
 namespace xlsx {
 namespace {
@@ -10,24 +12,6 @@ namespace {
 inline bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 inline bool IsNameChar(char c) {
   return !(IsSpace(c) || c == '>' || c == '/' || c == '=' || c == '<' || c == '"' || c == '\'' || c == '\0');
-}
-
-void AppendUtf8(uint32_t code, std::string& out) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 }  // namespace
@@ -101,7 +85,7 @@ void XmlReader::Unescape(std::string_view raw, std::string& out, const XmlReader
         if (where) where->Fail("an invalid character reference &" + std::string(entity) + ";");
         throw FileError("xml", "", "an invalid character reference");
       }
-      AppendUtf8(code, out);
+      AppendUtf8(out, code);
     } else {
       if (where) where->Fail("an unknown entity &" + std::string(entity) + ";");
       throw FileError("xml", "", "an unknown entity");
@@ -148,10 +132,8 @@ void XmlReader::SkipMarkupDeclaration() {
     if (end == std::string_view::npos) Fail("an unterminated processing instruction");
     m_pos = end + 2;
   } else {
-    std::string_view rest = m_xml.substr(m_pos, 9);
-    std::string upper(rest);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (upper.starts_with("<!DOCTYPE") || upper.starts_with("<!ENTITY")) {
+    const std::string_view rest = m_xml.substr(m_pos);
+    if (base::StartsWithNoCase(rest, "<!DOCTYPE") || base::StartsWithNoCase(rest, "<!ENTITY")) {
       Fail("a document type declaration is not allowed in a workbook part");
     }
     Fail("unexpected markup");

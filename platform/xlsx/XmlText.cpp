@@ -25,6 +25,11 @@ uint32_t EscapeCode(std::string_view text, size_t i) {
   return code;
 }
 
+bool IsHighSurrogate(uint32_t code) { return code >= 0xD800 && code <= 0xDBFF; }
+bool IsLowSurrogate(uint32_t code) { return code >= 0xDC00 && code <= 0xDFFF; }
+
+}  // namespace
+
 void AppendUtf8(std::string& out, uint32_t code) {
   if (code < 0x80) {
     out += static_cast<char>(code);
@@ -42,11 +47,6 @@ void AppendUtf8(std::string& out, uint32_t code) {
     out += static_cast<char>(0x80 | (code & 0x3F));
   }
 }
-
-bool IsHighSurrogate(uint32_t code) { return code >= 0xD800 && code <= 0xDBFF; }
-bool IsLowSurrogate(uint32_t code) { return code >= 0xDC00 && code <= 0xDFFF; }
-
-}  // namespace
 
 void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
   size_t plain = 0;
