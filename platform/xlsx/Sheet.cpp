@@ -124,15 +124,13 @@ std::string SelectView(std::string prefix, bool selected) {
   return prefix;
 }
 
-// The raw attributes of an element as the part wrote them, each with its leading blank.
-void AppendRawAttributes(std::string& out, const std::vector<XmlReader::Attribute>& attributes) {
-  for (const XmlReader::Attribute& a : attributes) {
-    out += ' ';
-    out.append(a.name);
-    out += "=\"";
-    out.append(a.raw);
-    out += '"';
-  }
+// An attribute as the part wrote it, with its leading blank.
+void AppendRawAttribute(std::string& out, const XmlReader::Attribute& a) {
+  out += ' ';
+  out.append(a.name);
+  out += "=\"";
+  out.append(a.raw);
+  out += '"';
 }
 
 // The text of an inline string (<is>): the <t> of the item and of its runs, phonetic runs left
@@ -209,7 +207,7 @@ void ReadCellContent(XmlReader& reader, CellInput& in, std::string& text, const 
       in.hasValue = true;
     } else if (child == "f") {
       in.hasFormula = true;
-      AppendRawAttributes(in.formula.attributes, reader.Attributes());
+      for (const XmlReader::Attribute& a : reader.Attributes()) AppendRawAttribute(in.formula.attributes, a);
       in.formula.text = reader.ReadElementText();
     } else if (child == "is") {
       ReadInlineText(reader, text, cell);
@@ -473,7 +471,7 @@ void Sheet::LoadRow(XmlReader& reader, int32_t& rowIndex, SharedStrings& strings
   // Kept as written, but for the spans: a hint that the cells may no longer match.
   std::string extra;
   for (const XmlReader::Attribute& a : reader.Attributes()) {
-    if (a.name != "r" && a.name != "spans") AppendRawAttributes(extra, {a});
+    if (a.name != "r" && a.name != "spans") AppendRawAttribute(extra, a);
   }
   Row* row = &RowAt(index);
   if (!extra.empty()) {
