@@ -88,8 +88,8 @@ class Replacement {
     if (exists && S_ISDIR(old.st_mode)) Fail("it is a folder", false);
     // While the folder is locked, no other replacement is between creating its temporary file
     // and locking it, so every unlocked one is a leftover.
-    const bool folderLocked = ::flock(m_folderFd.Get(), LOCK_EX) == 0;
-    RemoveLeftovers();
+    const bool folderLocked = LockFolder();
+    if (folderLocked) RemoveLeftovers();
     CreateTemporary();
     if (folderLocked) ::flock(m_folderFd.Get(), LOCK_UN);
     try {
@@ -112,6 +112,17 @@ class Replacement {
   }
 
  private:
+  // Waits a little for the folder's lock, which a replacement holds only for a moment; a folder
+  // that stays locked (or cannot be) is replaced in without the clean-up.
+  bool LockFolder() const {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      if (::flock(m_folderFd.Get(), LOCK_EX | LOCK_NB) == 0) return true;
+      if (errno != EWOULDBLOCK) return false;
+      ::usleep(10000);
+    }
+    return false;
+  }
+
   [[noreturn]] void Fail(const std::string& what, bool withErrno = true) const {
     std::string description = "cannot be written: " + what;
     if (withErrno) description += std::string(" (") + std::strerror(errno) + ")";

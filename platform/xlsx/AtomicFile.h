@@ -17,7 +17,8 @@ class AtomicFile {
   // Writes bytes to a temporary file beside the file (".NAME.tmp-XXXXXX", locked while it is
   // written), syncs it, gives it the old file's mode, renames it over the file and syncs the
   // folder. A link is kept: the file it points to is replaced. First removes the temporary
-  // files that an interrupted replacement of the same file left and no running one holds.
+  // files that an interrupted replacement of the same file left and no running one holds
+  // (unless the folder's lock cannot be had within two seconds).
   // Returns the file replaced. Fails with error 75 naming the file; unless the failure is the
   // last sync, the file is then as it was, and no temporary file is left.
   static std::filesystem::path Replace(const std::filesystem::path& file, std::string_view bytes);

@@ -107,6 +107,21 @@ TEST_F(AtomicFileTest, RemovesTheLeftoversOfInterruptedSavesOfThatBook) {
                                                ".other.xlsx.tmp-a1B2c3", "book.xlsx", "book.xlsx.tmp-a1B2c3"}));
 }
 
+// While another process keeps the folder locked, the book is still replaced (after a short
+// wait), and the leftovers are left for a later save rather than guessed at.
+TEST_F(AtomicFileTest, AFolderLockedForLongIsReplacedInWithoutTheCleanUp) {
+  const auto book = Path("book.xlsx");
+  WriteBytes(book, "old");
+  WriteBytes(Path(".book.xlsx.tmp-a1B2c3"), "leftover");
+  const int folder = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+  xlsx::AtomicFile::Replace(book, "new");
+  ::close(folder);
+  EXPECT_EQ(ReadBytes(book), "new");
+  EXPECT_EQ(Names(), (std::vector<std::string>{".book.xlsx.tmp-a1B2c3", "book.xlsx"}));
+}
+
 TEST_F(AtomicFileTest, RefusesAFolderOrAMissingFolder) {
   std::filesystem::create_directory(Path("folder.xlsx"));
   EXPECT_COM_ERROR_HAS(xlsx::AtomicFile::Replace(Path("folder.xlsx"), "x"), com::vbErr::PathFileAccess,
