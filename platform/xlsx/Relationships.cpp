@@ -80,7 +80,7 @@ std::string Relationships::Ensure(std::string_view type, std::string_view part) 
   }
   int n = 1;
   while (m_byId.contains("rId" + std::to_string(n))) ++n;
-  const std::string id = "rId" + std::to_string(n);
+  std::string id = "rId" + std::to_string(n);
   pugi::xml_node r = m_pDom->doc.document_element().append_child("Relationship");
   r.append_attribute("Id") = id.c_str();
   r.append_attribute("Type") = std::string(type).c_str();
