@@ -54,10 +54,16 @@ class Inserter {
 
 constexpr int32_t T = ado::adVarChar, D = ado::adDouble, W = ado::adDate;
 
+// A new price row's unit group and quantity per price (a price per unit).
+constexpr const char* kDefaultUnitGroup = "";
+constexpr double kDefaultQtyPerPrice = 0;
+
 struct PriceRow {
   std::string list, customer, product, sequence, unit, vat, currency, description;
   double price = 0, newPrice = 0;
   com::Date start, end;
+  std::string unitGroup = kDefaultUnitGroup;
+  double qtyPerPrice = kDefaultQtyPerPrice;
 };
 
 class PriceWriter {
@@ -80,7 +86,7 @@ class PriceWriter {
                   {"vat_inclusive_flag", T}}) {}
   void Write(const PriceRow& r) {
     m_insert.Row({r.currency, r.customer, r.description, r.newPrice, r.price, r.end, r.list, r.start, r.product,
-                  r.sequence, r.unit, "", 0.0, r.vat});
+                  r.sequence, r.unit, r.unitGroup, r.qtyPerPrice, r.vat});
   }
   // The header row of a list: the empty product code, the description and currency.
   void Header(const std::string& list, const std::string& supplier, const std::string& description,
@@ -101,6 +107,14 @@ const char* const kUnits[] = {"EACH", "BOX", "KG", "M", "LTR", "PACK"};
 
 double StockPrice(int i) { return Money(4.5 + (i * 37 % 500) / 4.0); }
 std::string StockUnit(int i) { return kUnits[i % 6]; }
+
+// Bolts and screws are sold by count and priced per hundred.
+void PricePerHundred(int product, PriceRow& r) {
+  if (product % 15 == 6 || product % 15 == 7) {
+    r.unitGroup = "C";
+    r.qtyPerPrice = 100;
+  }
+}
 
 }  // namespace
 
@@ -193,6 +207,7 @@ void DemoData::Load(const std::shared_ptr<ado::Connection>& connection) {
         r.newPrice = p % 10 == 0 ? Money(r.price * 1.05) : 0.0;
         r.unit = StockUnit(p);
         r.vat = l.vat;
+        PricePerHundred(p, r);
         sop.Write(r);
         if (p - l.firstProduct < l.promotions) {
           for (int k = 0; k < 2; ++k) {
@@ -253,6 +268,7 @@ void DemoData::Load(const std::shared_ptr<ado::Connection>& connection) {
         r.price = Money(StockPrice(p) * l.factor);
         r.unit = StockUnit(p);
         r.vat = "N";
+        PricePerHundred(p, r);
         pop.Write(r);
       }
     }

@@ -5,8 +5,12 @@
 #include <memory>
 
 namespace contracts {
+class CurrencyChecker;
+class CustomerReader;
 class ErpConnection;
 class ErpStatement;
+class SupplierReader;
+class UnitChecker;
 }  // namespace contracts
 
 namespace OrvPriceListEx {
@@ -15,6 +19,10 @@ namespace OrvPriceListEx {
 // mismatch" (13) when the object made under the ProgID is not of the expected kind.
 std::shared_ptr<contracts::ErpStatement> NewErpStatement();
 std::shared_ptr<contracts::ErpConnection> NewErpConnection();
+std::shared_ptr<contracts::CustomerReader> NewCustomerReader();
+std::shared_ptr<contracts::SupplierReader> NewSupplierReader();
+std::shared_ptr<contracts::UnitChecker> NewUnitChecker();
+std::shared_ptr<contracts::CurrencyChecker> NewCurrencyChecker();
 
 // The connection kept in the slot, a new unopened one created and kept there when the slot is
 // empty; passed through CheckConnection.

@@ -28,23 +28,6 @@ namespace {
 
 constexpr const char* kClass = "clsPriceListD";
 
-// Array columns.
-enum Column : int32_t {
-  colKey = 0,
-  colPrice = 1,
-  colNewPrice = 2,
-  colUnitCode = 3,
-  colVatFlag = 4,
-  colSourceLine = 5,
-  colStartDate = 6,
-  colEndDate = 7,
-  colSequence = 8,
-  colIsPrice = 9,
-  colIsNewPrice = 10,
-  colCustomerName = 11,
-  kColumns = 12,
-};
-
 constexpr size_t kProductWidth = 20;
 constexpr size_t kCustomerWidth = 8;
 constexpr size_t kSalesKeyWidth = kProductWidth + kCustomerWidth;
@@ -117,7 +100,7 @@ const std::shared_ptr<xarray::XArrayDB>& clsPriceListD::XArray() {
   if (!m_oXArray) {
     // Created with the price-list layout, so rows can be added before any clear or load.
     m_oXArray = std::make_shared<xarray::XArrayDB>();
-    m_oXArray->ReDim(0, -1, 0, kColumns - 1);
+    m_oXArray->ReDim(0, -1, 0, kPriceListColumns - 1);
   }
   return m_oXArray;
 }
@@ -691,7 +674,7 @@ void clsPriceListD::ExtractSeqKey(const std::string& sKey) {
 void clsPriceListD::ClearXArray() {
   const auto& array = XArray();
   array->Clear();
-  array->ReDim(0, 0, 0, kColumns - 1);
+  array->ReDim(0, 0, 0, kPriceListColumns - 1);
   array->DeleteRows(0, 1);
 }
 
@@ -740,6 +723,10 @@ void clsPriceListD::CopyFromXArray(int32_t r) {
     m_bIsNewPrice = a.Value(r, colNewPrice).ToDouble() != 0;
     trap.Line(11);
     m_bIsPrice = a.Value(r, colPrice).ToDouble() != 0;
+    trap.Line(12);
+    m_sUnitCodeGroup = CellText(a.Value(r, colUnitCodeGroup));
+    trap.Line(13);
+    m_dUnitQtyPerPrice = a.Value(r, colUnitQtyPerPrice).ToDouble();
   } catch (...) {
     trap.Reraise();
   }
@@ -756,6 +743,8 @@ void clsPriceListD::WriteArrayRow(int32_t r, bool bNewRow) {
   a.Value(r, colEndDate, m_dtPriceEndDate);
   a.Value(r, colIsPrice, m_bIsPrice);
   a.Value(r, colIsNewPrice, m_bIsNewPrice);
+  a.Value(r, colUnitCodeGroup, m_sUnitCodeGroup);
+  a.Value(r, colUnitQtyPerPrice, m_dUnitQtyPerPrice);
   // Without a source line a new row gets its index minus one; a row written back keeps its own.
   if (m_lOriginalLineNum != -1) {
     a.Value(r, colSourceLine, m_lOriginalLineNum);
@@ -825,16 +814,22 @@ void clsPriceListD::MergeArray(clsPriceListD& oAdd, bool bExactMatch) {
   try {
     trap.Line(1);
     oAdd.StartReadXArray();
+    // Incoming keys are looked up only among the rows that were here before the merge: a row
+    // appended by it must not make later incoming rows of its product and customer vanish.
+    const int32_t lOwnRows = XArrayRowCount();
     trap.Line(2);
     while (oAdd.ReadNextXArray()) {
       trap.Line(3);
-      const int32_t r = FindRowOnArray(oAdd.DateListKey(!bExactMatch));
+      int32_t r = FindRowOnArray(oAdd.DateListKey(!bExactMatch));
+      if (r >= lOwnRows) r = -1;
       trap.Line(4);
       if (r == -1) {
         trap.Line(5);
         CopyFrom(oAdd);
         trap.Line(6);
         AddToArray();
+        // An incoming row comes from no source line of this array.
+        XArray()->Value(XArrayRowCount() - 1, colSourceLine, -1);
       } else if (bExactMatch) {
         trap.Line(7);
         CopyFromXArray(r);
@@ -843,6 +838,9 @@ void clsPriceListD::MergeArray(clsPriceListD& oAdd, bool bExactMatch) {
         trap.Line(9);
         if (!m_bIsPrice) m_dPrice = oAdd.m_dPrice;
         trap.Line(10);
+        TakeAbsentDetails(oAdd);
+        trap.Line(11);
+        m_lOriginalLineNum = -1;  // written back, the row keeps its own source line
         WriteArrayRow(r, false);
       }
       trap.Line(2);
@@ -850,6 +848,16 @@ void clsPriceListD::MergeArray(clsPriceListD& oAdd, bool bExactMatch) {
   } catch (...) {
     trap.Reraise();
   }
+}
+
+void clsPriceListD::TakeAbsentDetails(const clsPriceListD& oStored) {
+  // A row without a unit or VAT flag of its own takes the stored one, as it takes absent prices;
+  // the unit group and quantity per price are never given by a sheet, so they are the stored
+  // row's.
+  if (m_sUnitCode.empty()) m_sUnitCode = oStored.m_sUnitCode;
+  if (m_sVatInclusiveFlag.empty()) m_sVatInclusiveFlag = oStored.m_sVatInclusiveFlag;
+  m_sUnitCodeGroup = oStored.m_sUnitCodeGroup;
+  m_dUnitQtyPerPrice = oStored.m_dUnitQtyPerPrice;
 }
 
 void clsPriceListD::DebugList(std::ostream& trace) {
@@ -1026,7 +1034,7 @@ void clsPriceListD::LoadPriceListDetailToXArray() {
     const std::string table = TableName();
     std::string sql =
         "select t1.product_code, t1.sequence_number, t1.customer_code, t1.price, t1.new_price, t1.unit_code,"
-        " t1.vat_inclusive_flag, t1.price_start_date, t1.price_end_date";
+        " t1.vat_inclusive_flag, t1.price_start_date, t1.price_end_date, t1.unit_code_group, t1.unit_qty_per_price";
     std::string where = " where ";
     trap.Line(2);
     if (bSales) {
@@ -1088,6 +1096,9 @@ void clsPriceListD::LoadPriceListDetailToXArray() {
       a.Value(counter, colEndDate, m_dtPriceEndDate);
       a.Value(counter, colSequence, m_sSequenceNumber);
       a.Value(counter, colCustomerName, m_sCustomerName);
+      a.Value(counter, colUnitCodeGroup, base::TrimRight(NullToString(rs->Fields("unit_code_group").Value()), " "));
+      const com::Variant& qty = rs->Fields("unit_qty_per_price").Value();
+      a.Value(counter, colUnitQtyPerPrice, qty.IsNull() ? 0.0 : qty.ToDouble());
       trap.Line(13);
       ++counter;
       rs->MoveNext();

@@ -7,9 +7,11 @@
 // them on their first table). Failures are raised with the procedure's context added to the
 // error's source (ErrorTrap); "not found" results are return values.
 //
-// Array layout (12 columns, rows from 0): 0 list key (DateListKey), 1 price, 2 new_price,
+// Array layout (14 columns, rows from 0): 0 list key (DateListKey), 1 price, 2 new_price,
 // 3 unit_code, 4 vat_inclusive_flag, 5 source line, 6 price_start_date, 7 price_end_date,
-// 8 sequence_number, 9 IsPrice, 10 IsNewPrice, 11 customer_name.
+// 8 sequence_number, 9 IsPrice, 10 IsNewPrice, 11 customer_name, 12 unit_code_group,
+// 13 unit_qty_per_price. The last two carry a stored row's values through a merge and a save,
+// so that writing a list back does not reset them.
 
 #include <cstdint>
 #include <iosfwd>
@@ -40,6 +42,25 @@ inline constexpr const char* kPriceListDProgId = "OrvPriceListEx.clsPriceListD";
 
 class clsPriceListD : public com::Dispatch {
  public:
+  // Columns of the price-list array.
+  enum ePriceListColumn : int32_t {
+    colKey = 0,
+    colPrice = 1,
+    colNewPrice = 2,
+    colUnitCode = 3,
+    colVatFlag = 4,
+    colSourceLine = 5,
+    colStartDate = 6,
+    colEndDate = 7,
+    colSequence = 8,
+    colIsPrice = 9,
+    colIsNewPrice = 10,
+    colCustomerName = 11,
+    colUnitCodeGroup = 12,
+    colUnitQtyPerPrice = 13,
+    kPriceListColumns = 14,
+  };
+
   // Runs Initialise (as Class_Initialize).
   clsPriceListD();
   ~clsPriceListD() override;
@@ -146,8 +167,11 @@ class clsPriceListD : public com::Dispatch {
   // overlap the record's (an identical range excepted).
   bool ReadOverlappingDates();
   void CopyFrom(const clsPriceListD& oSourcePriceListD);
-  // Merges oAddPriceListD's rows: a row whose key is missing here is added; with bExactMatch a
-  // row found here takes the incoming prices it lacks; without it the undated key decides.
+  // Merges oAddPriceListD's rows, looking their keys up among the rows that were here before:
+  // a row whose key is missing is added (source line -1); with bExactMatch a row found here
+  // takes the incoming prices, unit and VAT flag it lacks and the incoming unit group and
+  // quantity per price, keeping its source line; without it the undated key decides and a row
+  // found drops the incoming one.
   void MergeArray(clsPriceListD& oAddPriceListD, bool bExactMatch);
   // Writes the ContentsString of every row to the trace; leaves the cursor past the end. Without
   // a stream the trace is standard error when PRICESHEET_DEBUG_TRACE is set, else nowhere.
@@ -170,6 +194,7 @@ class clsPriceListD : public com::Dispatch {
   bool InGroupOf(const std::string& sProduct, const std::string& sCustomer) const;
   void CopyFromXArray(int32_t r);
   void WriteArrayRow(int32_t r, bool bNewRow);
+  void TakeAbsentDetails(const clsPriceListD& oStored);
   void CopyFromRS();
   void PrepareInsertStatement();
   void AddInsertParameters();

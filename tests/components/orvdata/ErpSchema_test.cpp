@@ -45,6 +45,11 @@ TEST_P(ErpSchemaTest, DemoDataHasTheListsTheDownloadShows) {
                   " (select 1 from sop_price_list u where u.price_list = d.price_list and u.product_code ="
                   " d.product_code and u.customer_code = d.customer_code and u.price_start_date = '1899-12-30')"),
             0);
+  // Bolts and screws are priced per hundred, the rest per unit.
+  EXPECT_GT(Count(*db, "select count(*) from sop_price_list where unit_qty_per_price = 100 and unit_code_group = 'C'"),
+            0);
+  EXPECT_GT(Count(*db, "select count(*) from pop_price_list where unit_qty_per_price = 100"), 0);
+  EXPECT_GT(Count(*db, "select count(*) from sop_price_list where product_code <> '' and unit_qty_per_price = 0"), 0);
   // Every detail customer is a customer.
   EXPECT_EQ(Count(*db,
                   "select count(*) from sop_price_list p where p.customer_code <> '' and not exists"

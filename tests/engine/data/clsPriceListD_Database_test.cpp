@@ -414,7 +414,10 @@ TEST_P(clsPriceListDDatabase, DetailLoaderOfASalesListWithCustomerNames) {
                          {"L1", "P2", "C9"},
                          {"L1", "P3", ""},
                          {"L2", "P4", "C1"}});
-  Exec("update sop_price_list set unit_code = 'BX  ' where product_code = 'P1'");
+  Exec(
+      "update sop_price_list set unit_code = 'BX  ', unit_code_group = 'B', unit_qty_per_price = 100"
+      " where product_code = 'P1'");
+  Exec("update sop_price_list set unit_code_group = NULL where product_code = 'P2'");
   auto o = List(eSOPPriceList);
   o->price_list("L1");
   o->LoadPriceListDetailToXArray();
@@ -435,6 +438,11 @@ TEST_P(clsPriceListDDatabase, DetailLoaderOfASalesListWithCustomerNames) {
       EXPECT_EQ(a.Value(r, 8), com::Variant("00"));
       EXPECT_TRUE(a.Value(r, 9).IsEmpty());
       EXPECT_TRUE(a.Value(r, 10).IsEmpty());
+      EXPECT_EQ(a.Value(r, 12), com::Variant("B"));
+      EXPECT_EQ(a.Value(r, 13), com::Variant(100.0));
+    } else {
+      EXPECT_EQ(a.Value(r, 12), com::Variant(""));  // NULL or empty
+      EXPECT_EQ(a.Value(r, 13), com::Variant(0.0));
     }
   }
   std::sort(seen.begin(), seen.end());
@@ -469,7 +477,7 @@ TEST_P(clsPriceListDDatabase, DetailLoaderOfAMissingListEmptiesTheArray) {
   o->price_list("L9");
   o->LoadPriceListDetailToXArray();
   EXPECT_EQ(o->XArrayRowCount(), 0);
-  EXPECT_EQ(o->XArray()->Count(2), 12);
+  EXPECT_EQ(o->XArray()->Count(2), 14);
 }
 
 TEST_P(clsPriceListDDatabase, PickListLoaders) {
@@ -543,7 +551,8 @@ TEST_P(clsPriceListDDatabase, DetailLoaderUsesTheOracleOuterJoinForKindZero) {
   ASSERT_FALSE(log->texts_run.empty());
   EXPECT_EQ(log->texts_run.back(),
             "select t1.product_code, t1.sequence_number, t1.customer_code, t1.price, t1.new_price, t1.unit_code,"
-            " t1.vat_inclusive_flag, t1.price_start_date, t1.price_end_date, t2.name from sop_price_list t1,"
+            " t1.vat_inclusive_flag, t1.price_start_date, t1.price_end_date, t1.unit_code_group,"
+            " t1.unit_qty_per_price, t2.name from sop_price_list t1,"
             " customers t2 where t1.customer_code = t2.customer(+) and t1.price_list = ? and t1.product_code <> ''");
 
   auto kind3 = List(eSOPPriceList);

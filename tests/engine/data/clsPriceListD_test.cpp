@@ -176,14 +176,14 @@ TEST(clsPriceListD, ExtractSeqKey) {
 
 // ---- array ----------------------------------------------------------------------------------
 
-TEST(clsPriceListD, ClearedArrayHasTwelveColumnsAndNoRows) {
+TEST(clsPriceListD, ClearedArrayHasFourteenColumnsAndNoRows) {
   clsPriceListD o;
-  EXPECT_EQ(o.XArray()->Count(2), 12) << "a new array has the layout already";
+  EXPECT_EQ(o.XArray()->Count(2), 14) << "a new array has the layout already";
   EXPECT_EQ(o.XArrayRowCount(), 0);
   Add(o, "AB", "C1");
   o.ClearXArray();
   EXPECT_EQ(o.XArrayRowCount(), 0);
-  EXPECT_EQ(o.XArray()->Count(2), 12);
+  EXPECT_EQ(o.XArray()->Count(2), 14);
   EXPECT_EQ(o.FindRowOnArray("AB" + Sp(18) + "C1"), -1);
   EXPECT_EQ(o.FindRowOnArray(""), -1);
   o.StartReadXArray();
@@ -203,9 +203,13 @@ TEST(clsPriceListD, RowWrittenAndReadBack) {
   o.IsPrice(true);
   o.IsNewPrice(false);
   o.OriginalLineNum(12);
+  o.unit_code_group("B");
+  o.unit_qty_per_price(100);
   o.AddToArray();
 
   const auto& a = *o.XArray();
+  EXPECT_EQ(a.Value(0, 12), com::Variant("B"));
+  EXPECT_EQ(a.Value(0, 13), com::Variant(100.0));
   EXPECT_EQ(a.Value(0, 9), com::Variant(true));  // the flags as written
   EXPECT_EQ(a.Value(0, 10), com::Variant(false));
   EXPECT_TRUE(a.Value(0, 8).IsEmpty());  // sequence number and name are the download's
@@ -226,6 +230,8 @@ TEST(clsPriceListD, RowWrittenAndReadBack) {
   EXPECT_EQ(o.vat_inclusive_flag(), "Y");
   EXPECT_EQ(o.sequence_number(), "");
   EXPECT_EQ(o.customer_name(), "");
+  EXPECT_EQ(o.unit_code_group(), "B");
+  EXPECT_EQ(o.unit_qty_per_price(), 100);
   EXPECT_FALSE(o.IsPrice());
   EXPECT_TRUE(o.IsNewPrice());
   EXPECT_FALSE(o.ReadNextXArray());
@@ -416,6 +422,68 @@ TEST(clsPriceListD, MergeArrayNotExactDropsRowsOfGroupsWithAnUndatedRow) {
   EXPECT_EQ(keys[3], "C" + Sp(19) + "C1" + Sp(6) + "2014-01-012014-01-31");
   EXPECT_EQ(sheet.XArray()->Value(0, 2).ToDouble(), 0);
   EXPECT_EQ(sheet.XArray()->Value(1, 1).ToDouble(), 0);
+}
+
+TEST(clsPriceListD, MergeArrayLooksKeysUpOnlyAmongItsOwnRows) {
+  // B is not on the sheet: its stored undated row comes in first, and its stored promotion,
+  // looked up without dates, must not find that incoming row and vanish.
+  clsPriceListD sheet, stored;
+  sheet.ClearXArray();
+  Add(sheet, "A", "C1");
+  stored.ClearXArray();
+  Add(stored, "B", "C1", {}, {}, 3, 0);
+  Add(stored, "B", "C1", D("2014-01-01"), D("2014-01-31"), 2, 0);
+  Add(stored, "B", "C1", D("2014-01-01"), D("2014-01-31"), 9, 0);  // a stored duplicate comes in too
+  sheet.MergeArray(stored, false);
+  EXPECT_EQ(Keys(sheet), (std::vector<std::string>{"A" + Sp(19) + "C1", "B" + Sp(19) + "C1",
+                                                   "B" + Sp(19) + "C1" + Sp(6) + "2014-01-012014-01-31",
+                                                   "B" + Sp(19) + "C1" + Sp(6) + "2014-01-012014-01-31"}));
+}
+
+TEST(clsPriceListD, MergeArrayKeepsSourceLinesAndFillsAbsentDetailsFromTheStoredRow) {
+  clsPriceListD sheet, stored;
+  sheet.ClearXArray();
+  Set(sheet, "A", "C1");
+  sheet.price(10);
+  sheet.OriginalLineNum(7);
+  sheet.AddToArray();  // no unit, no VAT flag of its own
+  Set(sheet, "B", "C1");
+  sheet.unit_code("KG");
+  sheet.vat_inclusive_flag("Y");
+  sheet.OriginalLineNum(9);
+  sheet.AddToArray();
+
+  stored.ClearXArray();
+  for (const char* product : {"A", "B", "C"}) {
+    Set(stored, product, "C1");
+    stored.price(1);
+    stored.unit_code("BOX");
+    stored.vat_inclusive_flag("N");
+    stored.unit_code_group("G");
+    stored.unit_qty_per_price(100);
+    stored.AddToArray();
+  }
+  sheet.OriginalLineNum(9);  // the record's line must not reach the rows written back
+  sheet.MergeArray(stored, true);
+
+  const auto& a = *sheet.XArray();
+  ASSERT_EQ(sheet.XArrayRowCount(), 3);
+  struct Expected {
+    int32_t line;
+    const char* unit;
+    const char* vat;
+  };
+  const Expected expected[] = {{7, "BOX", "N"},  // took the stored unit and flag
+                               {9, "KG", "Y"},   // kept its own
+                               {-1, "BOX", "N"}};
+  for (int32_t r = 0; r < 3; ++r) {
+    EXPECT_EQ(a.Value(r, 5), com::Variant(expected[r].line)) << r;
+    EXPECT_EQ(a.Value(r, 3), com::Variant(expected[r].unit)) << r;
+    EXPECT_EQ(a.Value(r, 4), com::Variant(expected[r].vat)) << r;
+    EXPECT_EQ(a.Value(r, 12), com::Variant("G")) << r;
+    EXPECT_EQ(a.Value(r, 13), com::Variant(100.0)) << r;
+  }
+  EXPECT_EQ(a.Value(0, 1).ToDouble(), 10);
 }
 
 TEST(clsPriceListD, CopyForProductCustomerCopiesTheGroupFromTheRecordsRow) {
