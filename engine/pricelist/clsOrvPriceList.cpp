@@ -32,7 +32,12 @@ clsOrvPriceList::~clsOrvPriceList() {
 
 // ---- owned objects --------------------------------------------------------------------------
 
-std::shared_ptr<contracts::ErpConnection> clsOrvPriceList::SageConnection() { return KeptErpConnection(m_oConnection); }
+std::shared_ptr<contracts::ErpConnection> clsOrvPriceList::SageConnection() {
+  // One connection for the header and all it owns: the transaction of a save must cover the
+  // detail rows' inserts, so a connection made here on first use is handed on as a set one is.
+  if (!m_oConnection) SageConnection(NewErpConnection());
+  return KeptErpConnection(m_oConnection);
+}
 
 void clsOrvPriceList::SageConnection(std::shared_ptr<contracts::ErpConnection> connection) {
   m_oConnection = std::move(connection);

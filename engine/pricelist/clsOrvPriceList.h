@@ -40,7 +40,8 @@ class clsOrvPriceList : public com::Dispatch, public com::EventSource {
   ~clsOrvPriceList() override;
   std::string_view TypeName() const override { return "clsOrvPriceList"; }
 
-  // The connection given last; without one a new, unopened connection is created and kept.
+  // The connection given last; without one a new, unopened connection is created by ProgID,
+  // kept and handed on as a given one is.
   std::shared_ptr<contracts::ErpConnection> SageConnection();
   // Keeps the connection and hands it to the detail line, the header record and the supplier
   // and currency checkers.

@@ -43,6 +43,8 @@ clsOrvPriceListDetail::~clsOrvPriceListDetail() = default;
 // ---- owned objects --------------------------------------------------------------------------
 
 std::shared_ptr<contracts::ErpConnection> clsOrvPriceListDetail::SageConnection() {
+  // A connection made on first use is handed to the array and readers as a set one is.
+  if (!m_oConnection) SageConnection(NewErpConnection());
   return KeptErpConnection(m_oConnection);
 }
 

@@ -39,7 +39,8 @@ class clsOrvPriceListDetail : public com::Dispatch, public com::EventSource {
   ~clsOrvPriceListDetail() override;
   std::string_view TypeName() const override { return "clsOrvPriceListDetail"; }
 
-  // The connection given last; without one a new, unopened connection is created and kept.
+  // The connection given last; without one a new, unopened connection is created by ProgID,
+  // kept and handed on as a given one is.
   std::shared_ptr<contracts::ErpConnection> SageConnection();
   // Keeps the connection and hands it to the line's array, product reader and customer reader.
   void SageConnection(std::shared_ptr<contracts::ErpConnection> connection);
