@@ -12,6 +12,7 @@
 #include "engine/core/ErrorTrap.h"
 #include "engine/core/GeneralData.h"
 #include "engine/data/CodeText.h"
+#include "engine/data/StatementColumn.h"
 #include "platform/ado/AdoConstants.h"
 #include "platform/ado/Command.h"
 #include "platform/ado/Connection.h"
@@ -27,6 +28,8 @@ namespace OrvPriceListEx {
 namespace {
 
 constexpr const char* kClass = "clsPriceListD";
+
+using T = clsPriceListD;
 
 constexpr size_t kProductWidth = 20;
 constexpr size_t kCustomerWidth = 8;
@@ -59,15 +62,16 @@ bool RangesOverlap(com::Date aStart, com::Date aEnd, com::Date bStart, com::Date
   return (bs <= as && as <= be) || (bs <= ae && ae <= be) || (as < bs && ae > be);
 }
 
-std::shared_ptr<contracts::ErpConnection> Required(const std::shared_ptr<contracts::ErpConnection>& connection) {
+}  // namespace
+
+std::shared_ptr<contracts::ErpConnection> clsPriceListD::Required(
+    const std::shared_ptr<contracts::ErpConnection>& connection) {
   if (!connection) {
     throw com::Error(com::vbErr::ObjectNotSet, "",
                      "Object variable or With block variable not set (the price list's SageConnection)");
   }
   return connection;
 }
-
-}  // namespace
 
 clsPriceListD::clsPriceListD() {
   ErrorTrap trap("Class_Initialize", kClass);
@@ -188,60 +192,86 @@ std::string clsPriceListD::ErrDetails() const {
 
 // ---- table statements -----------------------------------------------------------------------
 
+// The statements' columns in placeholder order: each list adds the parameters when its
+// statement is prepared and binds the record when it runs.
+std::span<const clsPriceListD::Column> clsPriceListD::InsertColumns() {
+  using K = eColumnKind;
+  static const Column columns[] = {
+      {"currency_code", K::Code, 3, &T::m_sCurrencyCode},
+      {"customer_code", K::Code, 8, &T::m_sCustomerCode},
+      {"description", K::Code, 20, &T::m_sDescription},
+      {"new_price", K::Number, 0, &T::m_dNewPrice},
+      {"price", K::Number, 0, &T::m_dPrice},
+      {"price_end_date", K::Date, 0, &T::m_dtPriceEndDate},
+      {"price_list", K::Code, 3, &T::m_sPriceList},
+      {"price_start_date", K::Date, 0, &T::m_dtPriceStartDate},
+      {"product_code", K::Code, 20, &T::m_sProductCode},
+      {"sequence_number", K::Code, 2, &T::m_sSequenceNumber},
+      {"unit_code", K::Code, 6, &T::m_sUnitCode},
+      {"unit_code_group", K::Code, 1, &T::m_sUnitCodeGroup},
+      {"unit_qty_per_price", K::Number, 0, &T::m_dUnitQtyPerPrice},
+      {"vat_inclusive_flag", K::Code, 1, &T::m_sVatInclusiveFlag},
+  };
+  return columns;
+}
+
+std::span<const clsPriceListD::Column> clsPriceListD::UpdateColumns() {
+  using K = eColumnKind;
+  static const Column columns[] = {
+      {"price", K::Number, 0, &T::m_dPrice},
+      {"new_price", K::Number, 0, &T::m_dNewPrice},
+      {"unit_code", K::Code, 6, &T::m_sUnitCode},
+      {"vat_inclusive_flag", K::Code, 1, &T::m_sVatInclusiveFlag},
+      {"price_list", K::Code, 3, &T::m_sPriceList},
+      {"product_code", K::Code, 20, &T::m_sProductCode},
+      {"customer_code", K::Code, 8, &T::m_sCustomerCode},
+  };
+  return columns;
+}
+
+std::span<const clsPriceListD::Column> clsPriceListD::ReadColumns() {
+  using K = eColumnKind;
+  static const Column columns[] = {
+      {"price_list", K::Text, 3, &T::m_sPriceList},
+      {"product_code", K::Text, 20, &T::m_sProductCode},
+      {"customer_code", K::Text, 8, &T::m_sCustomerCode},
+  };
+  return columns;
+}
+
+std::span<const clsPriceListD::Column> clsPriceListD::HeaderColumns(bool bSupplier) {
+  using K = eColumnKind;
+  // The supplier's code only in purchase mode: a sales header row has the empty customer code.
+  static const Column columns[] = {
+      {"description", K::Text, 20, &T::m_sDescription},
+      {"currency_code", K::Text, 3, &T::m_sCurrencyCode},
+      {"price_list", K::Text, 3, &T::m_sPriceList},
+      {"customer_code", K::Text, 8, &T::m_sCustomerCode},
+  };
+  return std::span<const Column>(columns).first(bSupplier ? 4 : 3);
+}
+
+std::string clsPriceListD::ColumnNames(std::span<const Column> columns) {
+  std::string names;
+  for (const Column& c : columns) names += std::string(names.empty() ? "" : ",") + c.column;
+  return names;
+}
+
 void clsPriceListD::PrepareInsertStatement() {
   ErrorTrap trap("PrepareInsertStatement", kClass);
   try {
     trap.Line(1);
     if (m_bInsertPrepared) return;
     trap.Line(2);
-    Statement(m_oInsertStatement)
-        ->CommandText("INSERT INTO " + TableName() +
-                      " ( currency_code,customer_code,description,new_price,price,price_end_date,price_list,"
-                      "price_start_date,product_code,sequence_number,unit_code" +
-                      ",unit_code_group,unit_qty_per_price,vat_inclusive_flag)" +
-                      " VALUES ( ?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    contracts::ErpStatement& st = *Statement(m_oInsertStatement);
+    std::string placeholders;
+    for (size_t i = 0; i < InsertColumns().size(); ++i) placeholders += i ? ",?" : "?";
+    st.CommandText("INSERT INTO " + TableName() + " ( " + ColumnNames(InsertColumns()) + ") VALUES ( " + placeholders +
+                   ")");
     trap.Line(3);
-    AddInsertParameters();
+    AddParameters(st, InsertColumns());
     trap.Line(4);
     m_bInsertPrepared = true;
-  } catch (...) {
-    trap.Reraise();
-  }
-}
-
-void clsPriceListD::AddInsertParameters() {
-  ErrorTrap trap("AddInsertParameters", kClass);
-  try {
-    trap.Line(1);
-    contracts::ErpStatement& st = *Statement(m_oInsertStatement);
-    trap.Line(2);
-    st.AddTextParameter("currency_code", 3);
-    trap.Line(3);
-    st.AddTextParameter("customer_code", 8);
-    trap.Line(4);
-    st.AddTextParameter("description", 20);
-    trap.Line(5);
-    st.AddNumberParameter("new_price");
-    trap.Line(6);
-    st.AddNumberParameter("price");
-    trap.Line(7);
-    st.AddDateParameter("price_end_date");
-    trap.Line(8);
-    st.AddTextParameter("price_list", 3);
-    trap.Line(9);
-    st.AddDateParameter("price_start_date");
-    trap.Line(10);
-    st.AddTextParameter("product_code", 20);
-    trap.Line(11);
-    st.AddTextParameter("sequence_number", 2);
-    trap.Line(12);
-    st.AddTextParameter("unit_code", 6);
-    trap.Line(13);
-    st.AddTextParameter("unit_code_group", 1);
-    trap.Line(14);
-    st.AddNumberParameter("unit_qty_per_price");
-    trap.Line(15);
-    st.AddTextParameter("vat_inclusive_flag", 1);
   } catch (...) {
     trap.Reraise();
   }
@@ -255,34 +285,7 @@ void clsPriceListD::InsertRow() {
     trap.Line(2);
     auto connection = Required(SageConnection());
     auto command = m_oInsertStatement->Command();
-    trap.Line(3);
-    command->Parameters("currency_code").Value(connection->DbText(m_sCurrencyCode));
-    trap.Line(4);
-    command->Parameters("customer_code").Value(connection->DbText(m_sCustomerCode));
-    trap.Line(5);
-    command->Parameters("description").Value(connection->DbText(m_sDescription));
-    trap.Line(6);
-    command->Parameters("new_price").Value(m_dNewPrice);
-    trap.Line(7);
-    command->Parameters("price").Value(m_dPrice);
-    trap.Line(8);
-    command->Parameters("price_end_date").Value(connection->DbDate(m_dtPriceEndDate));
-    trap.Line(9);
-    command->Parameters("price_list").Value(connection->DbText(m_sPriceList));
-    trap.Line(10);
-    command->Parameters("price_start_date").Value(connection->DbDate(m_dtPriceStartDate));
-    trap.Line(11);
-    command->Parameters("product_code").Value(connection->DbText(m_sProductCode));
-    trap.Line(12);
-    command->Parameters("sequence_number").Value(connection->DbText(m_sSequenceNumber));
-    trap.Line(13);
-    command->Parameters("unit_code").Value(connection->DbText(m_sUnitCode));
-    trap.Line(14);
-    command->Parameters("unit_code_group").Value(connection->DbText(m_sUnitCodeGroup));
-    trap.Line(15);
-    command->Parameters("unit_qty_per_price").Value(m_dUnitQtyPerPrice);
-    trap.Line(16);
-    command->Parameters("vat_inclusive_flag").Value(connection->DbText(m_sVatInclusiveFlag));
+    BindParameters(*command, *this, *connection, InsertColumns(), trap, 3);
     trap.Line(17);
     command->Execute();
   } catch (...) {
@@ -301,20 +304,8 @@ void clsPriceListD::PrepareUpdateStatement() {
     st.CommandText("update  " + TableName() + " set price = ?, new_price=?, unit_code = ?, vat_inclusive_flag = ? " +
                    " where price_list=? and product_code = ? and " + " customer_code = ?");
     trap.Line(4);
-    st.AddNumberParameter("price");
+    AddParameters(st, UpdateColumns());
     trap.Line(5);
-    st.AddNumberParameter("new_price");
-    trap.Line(6);
-    st.AddTextParameter("unit_code", 6);
-    trap.Line(7);
-    st.AddTextParameter("vat_inclusive_flag", 1);
-    trap.Line(8);
-    st.AddTextParameter("price_list", 3);
-    trap.Line(9);
-    st.AddTextParameter("product_code", 20);
-    trap.Line(10);
-    st.AddTextParameter("customer_code", 8);
-    trap.Line(11);
     m_bUpdatePrepared = true;
   } catch (...) {
     trap.Reraise();
@@ -329,20 +320,7 @@ void clsPriceListD::UpdateDetail() {
     trap.Line(2);
     auto connection = Required(SageConnection());
     auto command = m_oUpdateStatement->Command();
-    trap.Line(3);
-    command->Parameters("customer_code").Value(connection->DbText(m_sCustomerCode));
-    trap.Line(4);
-    command->Parameters("price_list").Value(connection->DbText(m_sPriceList));
-    trap.Line(5);
-    command->Parameters("product_code").Value(connection->DbText(m_sProductCode));
-    trap.Line(6);
-    command->Parameters("unit_code").Value(connection->DbText(m_sUnitCode));
-    trap.Line(7);
-    command->Parameters("vat_inclusive_flag").Value(connection->DbText(m_sVatInclusiveFlag));
-    trap.Line(8);
-    command->Parameters("new_price").Value(m_dNewPrice);
-    trap.Line(9);
-    command->Parameters("price").Value(m_dPrice);
+    BindParameters(*command, *this, *connection, UpdateColumns(), trap, 3);
     trap.Line(10);
     command->Execute();
   } catch (...) {
@@ -361,11 +339,7 @@ void clsPriceListD::PrepareReadStatement() {
     st.CommandText("select * from " + TableName() + " where price_list=? and product_code = ? and " +
                    " customer_code = ?");
     trap.Line(4);
-    st.AddTextParameter("price_list", 3);
-    trap.Line(5);
-    st.AddTextParameter("product_code", 20);
-    trap.Line(6);
-    st.AddTextParameter("customer_code", 8);
+    AddParameters(st, ReadColumns());
     trap.Line(7);
     m_bReadPrepared = true;
   } catch (...) {
@@ -380,7 +354,7 @@ void clsPriceListD::ReadDetail() {
     PrepareReadStatement();
     trap.Line(2);
     auto command = m_oReadStatement->Command();
-    BindListProductCustomer(trap, *command);
+    BindParameters(*command, *this, *Required(SageConnection()), ReadColumns(), trap, 3);
     trap.Line(6);
     m_oRecordset = command->Execute();
     trap.Line(7);
@@ -435,15 +409,6 @@ void clsPriceListD::CopyFromRS() {
   } catch (...) {
     trap.Reraise();
   }
-}
-
-void clsPriceListD::BindListProductCustomer(ErrorTrap& trap, ado::Command& command) const {
-  trap.Line(3);
-  command.Parameters("price_list").Value(m_sPriceList);
-  trap.Line(4);
-  command.Parameters("product_code").Value(m_sProductCode);
-  trap.Line(5);
-  command.Parameters("customer_code").Value(m_sCustomerCode);
 }
 
 std::string clsPriceListD::PriceListWhereClause() const {
@@ -546,13 +511,7 @@ void clsPriceListD::PrepareUpdateHeaderStatement() {
                    " where price_list=? and product_code = " + SqlQuoted(Required(SageConnection())->DbText("")) +
                    " and " + (bSupplier ? " customer_code = ?" : " customer_code = ''"));
     trap.Line(4);
-    st.AddTextParameter("description", 20);
-    trap.Line(5);
-    st.AddTextParameter("currency_code", 3);
-    trap.Line(6);
-    st.AddTextParameter("price_list", 3);
-    trap.Line(7);
-    if (bSupplier) st.AddTextParameter("customer_code", 8);
+    AddParameters(st, HeaderColumns(bSupplier));
     trap.Line(8);
     m_bUpdateHeaderForSupplier = bSupplier;
     m_bUpdateHeaderPrepared = true;
@@ -568,15 +527,8 @@ void clsPriceListD::UpdateHeader() {
     PrepareUpdateHeaderStatement();
     trap.Line(2);
     auto command = m_oUpdateHeaderStatement->Command();
-    trap.Line(3);
-    command->Parameters("description").Value(m_sDescription);
-    trap.Line(4);
-    command->Parameters("currency_code").Value(m_sCurrencyCode);
-    trap.Line(5);
-    command->Parameters("price_list").Value(m_sPriceList);
-    trap.Line(6);
     // The statement keeps the form of the mode it was prepared in.
-    if (m_bUpdateHeaderForSupplier) command->Parameters("customer_code").Value(m_sCustomerCode);
+    BindParameters(*command, *this, *Required(SageConnection()), HeaderColumns(m_bUpdateHeaderForSupplier), trap, 3);
     trap.Line(7);
     command->Execute();
   } catch (...) {
@@ -1002,7 +954,7 @@ bool clsPriceListD::ReadOverlappingDates() {
     PrepareReadOverlap();
     trap.Line(2);
     auto command = m_oOverlapStatement->Command();
-    BindListProductCustomer(trap, *command);
+    BindParameters(*command, *this, *Required(SageConnection()), ReadColumns(), trap, 3);
     trap.Line(6);
     // The calendar days: rows are stored without a time of day, and a time in the record
     // would move the bounds by part of a day on a database that keeps it.
@@ -1022,295 +974,4 @@ bool clsPriceListD::ReadOverlappingDates() {
   }
 }
 
-// ---- download queries -----------------------------------------------------------------------
-
-void clsPriceListD::LoadPriceListDetailToXArray() {
-  ErrorTrap trap("LoadPriceListDetailToXArray", kClass);
-  try {
-    trap.Line(1);
-    auto connection = Required(SageConnection());
-    const bool bSales = m_ePriceMode == eSOPPriceList;
-    const bool bSupplier = m_ePriceMode == ePOPPriceList;
-    const std::string table = TableName();
-    std::string sql =
-        "select t1.product_code, t1.sequence_number, t1.customer_code, t1.price, t1.new_price, t1.unit_code,"
-        " t1.vat_inclusive_flag, t1.price_start_date, t1.price_end_date, t1.unit_code_group, t1.unit_qty_per_price";
-    std::string where = " where ";
-    trap.Line(2);
-    if (bSales) {
-      const std::string customers = connection->TableNames()->CustomerTable();
-      if (connection->DatabaseKind() == 3) {
-        sql += ", t2.name from " + table + " t1 left join " + customers + " t2 on t2.customer = t1.customer_code";
-      } else {
-        // The outer join in the Oracle notation: the marker on the optional side's column.
-        sql += ", t2.name from " + table + " t1, " + customers + " t2";
-        where += "t1.customer_code = t2.customer(+) and ";
-      }
-    } else {
-      sql += " from " + table + " t1";
-    }
-    where += "t1.price_list = ? and t1.product_code <> " + SqlQuoted(connection->DbText(""));
-    if (bSupplier) where += " and t1.customer_code = ?";
-    trap.Line(3);
-    auto statement = WholeListStatement(sql + where);
-    trap.Line(4);
-    BindWholeList(*statement);
-    trap.Line(5);
-    auto& rs = Recordset();
-    rs->Open(com::Variant(statement->Command()), connection->AdoConnection(), ado::adOpenForwardOnly,
-             ado::adLockReadOnly, ado::adCmdText);
-    trap.Line(6);
-    ClearXArray();
-    int32_t counter = 0;
-    xarray::XArrayDB& a = *XArray();
-    trap.Line(7);
-    while (!rs->Eof()) {
-      trap.Line(8);
-      a.AppendRows(1);
-      trap.Line(9);
-      m_sProductCode = base::TrimRight(NullToString(rs->Fields("product_code").Value()), " ");
-      m_sCustomerCode = base::TrimRight(NullToString(rs->Fields("customer_code").Value()), " ");
-      m_sSequenceNumber = base::TrimRight(NullToString(rs->Fields("sequence_number").Value()), " ");
-      trap.Line(10);
-      m_dtPriceStartDate = common::FieldDate(rs->Fields("price_start_date").Value());
-      m_dtPriceEndDate = common::FieldDate(rs->Fields("price_end_date").Value());
-      trap.Line(11);
-      if (bSales) {
-        const com::Variant& name = rs->Fields("Name").Value();
-        if (name.IsNull()) {
-          m_sCustomerName = common::IsBlank(m_sCustomerCode) ? "" : "NOT FOUND";
-        } else {
-          m_sCustomerName = base::TrimRight(name.ToString(), " ");
-        }
-      } else {
-        m_sCustomerName.clear();
-      }
-      trap.Line(12);
-      a.Value(counter, colKey, DateListKey(false));
-      a.Value(counter, colPrice, rs->Fields("price").Value().ToDouble());
-      a.Value(counter, colNewPrice, rs->Fields("new_price").Value().ToDouble());
-      a.Value(counter, colUnitCode, base::TrimRight(NullToString(rs->Fields("unit_code").Value()), " "));
-      a.Value(counter, colVatFlag, base::TrimRight(NullToString(rs->Fields("vat_inclusive_flag").Value()), " "));
-      a.Value(counter, colSourceLine, counter);
-      a.Value(counter, colStartDate, m_dtPriceStartDate);
-      a.Value(counter, colEndDate, m_dtPriceEndDate);
-      a.Value(counter, colSequence, m_sSequenceNumber);
-      a.Value(counter, colCustomerName, m_sCustomerName);
-      a.Value(counter, colUnitCodeGroup, base::TrimRight(NullToString(rs->Fields("unit_code_group").Value()), " "));
-      const com::Variant& qty = rs->Fields("unit_qty_per_price").Value();
-      a.Value(counter, colUnitQtyPerPrice, qty.IsNull() ? 0.0 : qty.ToDouble());
-      trap.Line(13);
-      ++counter;
-      rs->MoveNext();
-      trap.Line(7);
-    }
-    trap.Line(14);
-    rs->Close();
-  } catch (...) {
-    trap.Reraise();
-  }
-}
-
-void clsPriceListD::LoadRecordsetIntoArray() {
-  auto& rs = Recordset();
-  if (!rs->Eof()) XArray()->LoadRows(rs->GetRows());
-}
-
-void clsPriceListD::LoadPriceListHeaderToXArray() {
-  ErrorTrap trap("LoadPriceListHeaderToXArray", kClass);
-  try {
-    trap.Line(1);
-    auto connection = Required(SageConnection());
-    auto& rs = Recordset();
-    rs->ActiveConnection(connection->AdoConnection());
-    trap.Line(2);
-    rs->CursorLocation(ado::adUseServer);
-    trap.Line(3);
-    rs->Open(com::Variant("Select price_list, description from " + TableName() +
-                          " where product_code= " + SqlQuoted(connection->DbText("")) + " order by price_list "),
-             nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
-    trap.Line(4);
-    // No list at all leaves the array as it was.
-    if (!rs->Eof()) {
-      trap.Line(5);
-      LoadRecordsetIntoArray();
-    }
-    trap.Line(6);
-    rs->Close();
-  } catch (...) {
-    trap.Reraise();
-  }
-}
-
-void clsPriceListD::LoadPriceListCustomersToXArray() {
-  ErrorTrap trap("LoadPriceListCustomersToXArray", kClass);
-  try {
-    trap.Line(1);
-    auto connection = Required(SageConnection());
-    auto& rs = Recordset();
-    trap.Line(2);
-    rs->Open(com::Variant("select distinct customer_code from " + TableName() +
-                          " where  product_code = " + SqlQuoted(connection->DbText(""))),
-             connection->AdoConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
-    trap.Line(3);
-    ClearXArray();
-    trap.Line(4);
-    LoadRecordsetIntoArray();
-    trap.Line(5);
-    rs->Close();
-  } catch (...) {
-    trap.Reraise();
-  }
-}
-
-void clsPriceListD::LoadPriceListSupplierPriceListToXArray() {
-  ErrorTrap trap("LoadPriceListSupplierPriceListToXArray", kClass);
-  try {
-    trap.Line(1);
-    auto connection = Required(SageConnection());
-    const std::string tail = " from " + TableName() + " where  product_code = " + SqlQuoted(connection->DbText("")) +
-                             " order by customer_code, price_list";
-    std::string sql;
-    trap.Line(2);
-    if (connection->DatabaseKind() == 0) {
-      sql =
-          "select distinct (TRIM(customer_code) || '-'  ||  TRIM(price_list)) as custpricelist, customer_code, "
-          "price_list" +
-          tail;
-    } else {
-      sql = "select distinct (customer_code + '-' + price_list) as custpricelist, customer_code, price_list" + tail;
-    }
-    trap.Line(3);
-    auto& rs = Recordset();
-    rs->Open(com::Variant(sql), connection->AdoConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly,
-             ado::adCmdText);
-    trap.Line(4);
-    ClearXArray();
-    trap.Line(5);
-    LoadRecordsetIntoArray();
-    trap.Line(6);
-    rs->Close();
-  } catch (...) {
-    trap.Reraise();
-  }
-}
-
-// ---- late binding ---------------------------------------------------------------------------
-
-namespace {
-
-using T = clsPriceListD;
-using com::Args;
-using com::Variant;
-
-clsPriceListD& OtherList(Args args, size_t index, std::string_view name) {
-  auto other = com::Arg(args, index, name).As<clsPriceListD>();
-  if (!other) {
-    throw com::Error(com::vbErr::ObjectNotSet, "",
-                     "Object variable or With block variable not set (" + std::string(name) + ")");
-  }
-  return *other;
-}
-
-com::DispatchTable<T> BuildMembers() {
-  com::DispatchTable<T> t;
-  // SageConnection, XArray and TableName are gets that create on first use, so not const.
-  t.Get("SageConnection", [](T& o, Args) { return Variant(o.SageConnection()); })
-      .Set("SageConnection", &T::SageConnection)
-      .Property("IsPrice", &T::IsPrice, &T::IsPrice)
-      .Property("IsNewPrice", &T::IsNewPrice, &T::IsNewPrice)
-      .Get("XArray", [](T& o, Args) { return Variant(o.XArray()); })
-      .Get("TableName", [](T& o, Args) { return Variant(o.TableName()); })
-      .Property("PriceMode", &T::PriceMode, &T::PriceMode)
-      .Property("OriginalLineNum", &T::OriginalLineNum, &T::OriginalLineNum)
-      .Property("currency_code", &T::currency_code, &T::currency_code)
-      .Property("customer_code", &T::customer_code, &T::customer_code)
-      .Property("Description", &T::Description, &T::Description)
-      .Property("new_price", &T::new_price, &T::new_price)
-      .Property("price", &T::price, &T::price)
-      .Property("price_end_date", &T::price_end_date, &T::price_end_date)
-      .Property("price_list", &T::price_list, &T::price_list)
-      .Property("price_start_date", &T::price_start_date, &T::price_start_date)
-      .Property("sequence_number", &T::sequence_number, &T::sequence_number)
-      .Property("unit_code", &T::unit_code, &T::unit_code)
-      .Property("unit_code_group", &T::unit_code_group, &T::unit_code_group)
-      .Property("unit_qty_per_price", &T::unit_qty_per_price, &T::unit_qty_per_price)
-      .Property("vat_inclusive_flag", &T::vat_inclusive_flag, &T::vat_inclusive_flag)
-      .Property("product_code", &T::product_code, &T::product_code)
-      .Method("UpdateDetail", &T::UpdateDetail)
-      .Method("ReadDetail", &T::ReadDetail)
-      .Method("InsertRow", &T::InsertRow)
-      .Method("Initialise", &T::Initialise)
-      .Method("CheckIfPriceListExists", &T::CheckIfPriceListExists)
-      .Method("RemovePriceList", &T::RemovePriceList)
-      .Method("ReadHeader", &T::ReadHeader)
-      .Method("UpdateHeader", &T::UpdateHeader)
-      .Method("LoadPriceListDetailToXArray", &T::LoadPriceListDetailToXArray)
-      .Method("ClearXArray", &T::ClearXArray)
-      .Method("XArrayRowCount", &T::XArrayRowCount)
-      .Method("StartReadXArray", &T::StartReadXArray)
-      .Method("ReadNextXArray", &T::ReadNextXArray)
-      .Method("ContentsString", &T::ContentsString)
-      .Method("SeqListKey", &T::SeqListKey)
-      .Method("DateListKey", [](T& o, Args a) { return Variant(o.DateListKey(com::OptArg(a, 0, false).ToBool())); })
-      .Method("ExtractDateKey",
-              [](T& o, Args a) {
-                o.ExtractDateKey(com::Arg(a, 0, "sKey").ToString());
-                return Variant();
-              })
-      .Method("ExtractSeqKey",
-              [](T& o, Args a) {
-                o.ExtractSeqKey(com::Arg(a, 0, "sKey").ToString());
-                return Variant();
-              })
-      .Method("AddToArray", &T::AddToArray)
-      .Method("FindRowOnArray",
-              [](T& o, Args a) { return Variant(o.FindRowOnArray(com::Arg(a, 0, "sListKey").ToString())); })
-      .Method("SortByListKey", &T::SortByListKey)
-      .Method("OriginalRow", &T::OriginalRow)
-      .Method("CurrentRow", &T::CurrentRow)
-      .Method("CopyForProductCustomer",
-              [](T& o, Args a) {
-                o.CopyForProductCustomer(OtherList(a, 0, "oSubPriceListD"));
-                return Variant();
-              })
-      .Method("CheckForOverlapsOnArray", &T::CheckForOverlapsOnArray)
-      .Method("FindOverlapOnArray",
-              [](T& o, Args a) {
-                return Variant(o.FindOverlapOnArray(com::Arg(a, 0, "lCurrentRow").ToLong(),
-                                                    com::Arg(a, 1, "bIgnoreIdentical").ToBool(),
-                                                    com::Arg(a, 2, "startFrom").ToLong()));
-              })
-      .Method("ReadOverlappingDates", &T::ReadOverlappingDates)
-      .Method("CopyFrom",
-              [](T& o, Args a) {
-                o.CopyFrom(OtherList(a, 0, "oSourcePriceListD"));
-                return Variant();
-              })
-      .Method("MergeArray",
-              [](T& o, Args a) {
-                o.MergeArray(OtherList(a, 0, "oAddPriceListD"), com::Arg(a, 1, "bExactMatch").ToBool());
-                return Variant();
-              })
-      .Method("DebugList", &T::DebugList)
-      .Method("ErrDetails", &T::ErrDetails)
-      .Method("LoadPriceListHeaderToXArray", &T::LoadPriceListHeaderToXArray)
-      .Method("LoadPriceListCustomersToXArray", &T::LoadPriceListCustomersToXArray)
-      .Method("LoadPriceListSupplierPriceListToXArray", &T::LoadPriceListSupplierPriceListToXArray)
-      .Property("customer_name", &T::customer_name, &T::customer_name);
-  return t;
-}
-
-}  // namespace
-
-const com::MemberTable& clsPriceListD::Members() const {
-  static const com::DispatchTable<T> table = BuildMembers();
-  return table;
-}
-
 }  // namespace OrvPriceListEx
-
-// The factory of the creatable class, for the engine's class registration.
-COM_EXPORT void OrvPriceListEx_clsPriceListD_Create(com::ObjectRef* out) {
-  *out = std::make_shared<OrvPriceListEx::clsPriceListD>();
-}

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/core/eOrvPriceMode.h"
@@ -37,6 +38,8 @@ class XArrayDB;
 namespace OrvPriceListEx {
 
 class ErrorTrap;
+template <class Record>
+struct StatementColumn;
 
 inline constexpr const char* kPriceListDProgId = "OrvPriceListEx.clsPriceListD";
 
@@ -189,6 +192,9 @@ class clsPriceListD : public com::Dispatch {
   const com::MemberTable& Members() const override;
 
  private:
+  // The connection, or "Object variable or With block variable not set" (91) without one.
+  static std::shared_ptr<contracts::ErpConnection> Required(
+      const std::shared_ptr<contracts::ErpConnection>& connection);
   std::string ProductCustomerKey() const;
   // Whether the record belongs to the product-customer group of these codes.
   bool InGroupOf(const std::string& sProduct, const std::string& sCustomer) const;
@@ -197,7 +203,12 @@ class clsPriceListD : public com::Dispatch {
   void TakeAbsentDetails(const clsPriceListD& oStored);
   void CopyFromRS();
   void PrepareInsertStatement();
-  void AddInsertParameters();
+  using Column = StatementColumn<clsPriceListD>;
+  static std::span<const Column> InsertColumns();
+  static std::span<const Column> UpdateColumns();
+  static std::span<const Column> ReadColumns();
+  static std::span<const Column> HeaderColumns(bool bSupplier);
+  static std::string ColumnNames(std::span<const Column> columns);
   void PrepareReadStatement();
   void PrepareUpdateStatement();
   void PrepareUpdateHeaderStatement();
@@ -208,7 +219,6 @@ class clsPriceListD : public com::Dispatch {
   std::string PriceListWhereClause() const;
   // Statements 3 to 5 of the detail and overlap reads: binds the record's list, product and
   // customer to the statement's parameters of those names.
-  void BindListProductCustomer(ErrorTrap& trap, ado::Command& command) const;
   void BindWholeList(contracts::ErpStatement& statement);
   std::shared_ptr<contracts::ErpStatement> NewStatement();
   std::shared_ptr<contracts::ErpStatement>& Statement(std::shared_ptr<contracts::ErpStatement>& slot);

@@ -1,0 +1,79 @@
+#pragma once
+// One "?" of a prepared statement: the column it stands for, how its value is bound, the text
+// size and the record field it takes. A statement's list of these, in placeholder order, both
+// adds its parameters when it is prepared and binds a record to it when it runs, so the two
+// cannot drift apart.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+#include "engine/contracts/ErpConnection.h"
+#include "engine/contracts/ErpStatement.h"
+#include "engine/core/ErrorTrap.h"
+#include "platform/ado/Command.h"
+#include "platform/ado/Parameter.h"
+#include "platform/com/Date.h"
+
+namespace OrvPriceListEx {
+
+// Code: a text written to or compared with stored codes, passed through the connection's DbText.
+// Text: a text bound as it stands. Number: a double. Date: passed through DbDate.
+enum class eColumnKind { Code, Text, Number, Date };
+
+template <class Record>
+struct StatementColumn {
+  using Field = std::variant<std::string Record::*, double Record::*, com::Date Record::*>;
+
+  const char* column;
+  eColumnKind kind;
+  int32_t size;  // of a text column; 0 for the others
+  Field field;
+
+  void AddTo(contracts::ErpStatement& statement) const {
+    switch (kind) {
+      case eColumnKind::Code:
+      case eColumnKind::Text: statement.AddTextParameter(column, size); break;
+      case eColumnKind::Number: statement.AddNumberParameter(column); break;
+      case eColumnKind::Date: statement.AddDateParameter(column); break;
+    }
+  }
+
+  com::Variant Value(const Record& record, const contracts::ErpConnection& connection) const {
+    return std::visit(
+        [&](auto member) -> com::Variant {
+          const auto& value = record.*member;
+          using V = std::remove_cvref_t<decltype(value)>;
+          if constexpr (std::is_same_v<V, std::string>) {
+            return kind == eColumnKind::Code ? com::Variant(connection.DbText(value)) : com::Variant(value);
+          } else if constexpr (std::is_same_v<V, com::Date>) {
+            return connection.DbDate(value);
+          } else {
+            return com::Variant(value);
+          }
+        },
+        field);
+  }
+};
+
+// Adds the parameters of the columns to a statement being prepared.
+template <class Record>
+void AddParameters(contracts::ErpStatement& statement, std::span<const StatementColumn<Record>> columns) {
+  for (const auto& c : columns) c.AddTo(statement);
+}
+
+// Binds the record's fields to the command, the trap's line counting up from firstLine, one
+// column a line, so that a value the database refuses is named by its line.
+template <class Record>
+void BindParameters(ado::Command& command, const Record& record, const contracts::ErpConnection& connection,
+                    std::span<const StatementColumn<Record>> columns, ErrorTrap& trap, int32_t firstLine) {
+  int32_t line = firstLine;
+  for (const auto& c : columns) {
+    trap.Line(line++);
+    command.Parameters(c.column).Value(c.Value(record, connection));
+  }
+}
+
+}  // namespace OrvPriceListEx

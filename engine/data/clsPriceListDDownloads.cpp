@@ -1,0 +1,202 @@
+// The download queries of clsPriceListD: a stored list's rows, the list headers, the customers
+// and the suppliers' lists, each loaded into the record's array.
+
+#include <string>
+
+#include "components/common/FieldDate.h"
+#include "components/common/IsBlank.h"
+#include "engine/contracts/ErpConnection.h"
+#include "engine/contracts/ErpStatement.h"
+#include "engine/core/ErrorTrap.h"
+#include "engine/core/GeneralData.h"
+#include "engine/data/CodeText.h"
+#include "engine/data/clsPriceListD.h"
+#include "platform/ado/AdoConstants.h"
+#include "platform/ado/Command.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/base/Text.h"
+#include "platform/xarray/XArrayDB.h"
+
+namespace OrvPriceListEx {
+
+namespace {
+
+constexpr const char* kClass = "clsPriceListD";
+
+}  // namespace
+
+// ---- download queries -----------------------------------------------------------------------
+
+void clsPriceListD::LoadPriceListDetailToXArray() {
+  ErrorTrap trap("LoadPriceListDetailToXArray", kClass);
+  try {
+    trap.Line(1);
+    auto connection = Required(SageConnection());
+    const bool bSales = m_ePriceMode == eSOPPriceList;
+    const bool bSupplier = m_ePriceMode == ePOPPriceList;
+    const std::string table = TableName();
+    std::string sql =
+        "select t1.product_code, t1.sequence_number, t1.customer_code, t1.price, t1.new_price, t1.unit_code,"
+        " t1.vat_inclusive_flag, t1.price_start_date, t1.price_end_date, t1.unit_code_group, t1.unit_qty_per_price";
+    std::string where = " where ";
+    trap.Line(2);
+    if (bSales) {
+      const std::string customers = connection->TableNames()->CustomerTable();
+      if (connection->DatabaseKind() == 3) {
+        sql += ", t2.name from " + table + " t1 left join " + customers + " t2 on t2.customer = t1.customer_code";
+      } else {
+        // The outer join in the Oracle notation: the marker on the optional side's column.
+        sql += ", t2.name from " + table + " t1, " + customers + " t2";
+        where += "t1.customer_code = t2.customer(+) and ";
+      }
+    } else {
+      sql += " from " + table + " t1";
+    }
+    where += "t1.price_list = ? and t1.product_code <> " + SqlQuoted(connection->DbText(""));
+    if (bSupplier) where += " and t1.customer_code = ?";
+    trap.Line(3);
+    auto statement = WholeListStatement(sql + where);
+    trap.Line(4);
+    BindWholeList(*statement);
+    trap.Line(5);
+    auto& rs = Recordset();
+    rs->Open(com::Variant(statement->Command()), connection->AdoConnection(), ado::adOpenForwardOnly,
+             ado::adLockReadOnly, ado::adCmdText);
+    trap.Line(6);
+    ClearXArray();
+    int32_t counter = 0;
+    xarray::XArrayDB& a = *XArray();
+    trap.Line(7);
+    while (!rs->Eof()) {
+      trap.Line(8);
+      a.AppendRows(1);
+      trap.Line(9);
+      m_sProductCode = base::TrimRight(NullToString(rs->Fields("product_code").Value()), " ");
+      m_sCustomerCode = base::TrimRight(NullToString(rs->Fields("customer_code").Value()), " ");
+      m_sSequenceNumber = base::TrimRight(NullToString(rs->Fields("sequence_number").Value()), " ");
+      trap.Line(10);
+      m_dtPriceStartDate = common::FieldDate(rs->Fields("price_start_date").Value());
+      m_dtPriceEndDate = common::FieldDate(rs->Fields("price_end_date").Value());
+      trap.Line(11);
+      if (bSales) {
+        const com::Variant& name = rs->Fields("Name").Value();
+        if (name.IsNull()) {
+          m_sCustomerName = common::IsBlank(m_sCustomerCode) ? "" : "NOT FOUND";
+        } else {
+          m_sCustomerName = base::TrimRight(name.ToString(), " ");
+        }
+      } else {
+        m_sCustomerName.clear();
+      }
+      trap.Line(12);
+      a.Value(counter, colKey, DateListKey(false));
+      a.Value(counter, colPrice, rs->Fields("price").Value().ToDouble());
+      a.Value(counter, colNewPrice, rs->Fields("new_price").Value().ToDouble());
+      a.Value(counter, colUnitCode, base::TrimRight(NullToString(rs->Fields("unit_code").Value()), " "));
+      a.Value(counter, colVatFlag, base::TrimRight(NullToString(rs->Fields("vat_inclusive_flag").Value()), " "));
+      a.Value(counter, colSourceLine, counter);
+      a.Value(counter, colStartDate, m_dtPriceStartDate);
+      a.Value(counter, colEndDate, m_dtPriceEndDate);
+      a.Value(counter, colSequence, m_sSequenceNumber);
+      a.Value(counter, colCustomerName, m_sCustomerName);
+      a.Value(counter, colUnitCodeGroup, base::TrimRight(NullToString(rs->Fields("unit_code_group").Value()), " "));
+      const com::Variant& qty = rs->Fields("unit_qty_per_price").Value();
+      a.Value(counter, colUnitQtyPerPrice, qty.IsNull() ? 0.0 : qty.ToDouble());
+      trap.Line(13);
+      ++counter;
+      rs->MoveNext();
+      trap.Line(7);
+    }
+    trap.Line(14);
+    rs->Close();
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::LoadRecordsetIntoArray() {
+  auto& rs = Recordset();
+  if (!rs->Eof()) XArray()->LoadRows(rs->GetRows());
+}
+
+void clsPriceListD::LoadPriceListHeaderToXArray() {
+  ErrorTrap trap("LoadPriceListHeaderToXArray", kClass);
+  try {
+    trap.Line(1);
+    auto connection = Required(SageConnection());
+    auto& rs = Recordset();
+    rs->ActiveConnection(connection->AdoConnection());
+    trap.Line(2);
+    rs->CursorLocation(ado::adUseServer);
+    trap.Line(3);
+    rs->Open(com::Variant("Select price_list, description from " + TableName() +
+                          " where product_code= " + SqlQuoted(connection->DbText("")) + " order by price_list "),
+             nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+    trap.Line(4);
+    // No list at all leaves the array as it was.
+    if (!rs->Eof()) {
+      trap.Line(5);
+      LoadRecordsetIntoArray();
+    }
+    trap.Line(6);
+    rs->Close();
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::LoadPriceListCustomersToXArray() {
+  ErrorTrap trap("LoadPriceListCustomersToXArray", kClass);
+  try {
+    trap.Line(1);
+    auto connection = Required(SageConnection());
+    auto& rs = Recordset();
+    trap.Line(2);
+    rs->Open(com::Variant("select distinct customer_code from " + TableName() +
+                          " where  product_code = " + SqlQuoted(connection->DbText(""))),
+             connection->AdoConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+    trap.Line(3);
+    ClearXArray();
+    trap.Line(4);
+    LoadRecordsetIntoArray();
+    trap.Line(5);
+    rs->Close();
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::LoadPriceListSupplierPriceListToXArray() {
+  ErrorTrap trap("LoadPriceListSupplierPriceListToXArray", kClass);
+  try {
+    trap.Line(1);
+    auto connection = Required(SageConnection());
+    const std::string tail = " from " + TableName() + " where  product_code = " + SqlQuoted(connection->DbText("")) +
+                             " order by customer_code, price_list";
+    std::string sql;
+    trap.Line(2);
+    if (connection->DatabaseKind() == 0) {
+      sql =
+          "select distinct (TRIM(customer_code) || '-'  ||  TRIM(price_list)) as custpricelist, customer_code, "
+          "price_list" +
+          tail;
+    } else {
+      sql = "select distinct (customer_code + '-' + price_list) as custpricelist, customer_code, price_list" + tail;
+    }
+    trap.Line(3);
+    auto& rs = Recordset();
+    rs->Open(com::Variant(sql), connection->AdoConnection(), ado::adOpenForwardOnly, ado::adLockReadOnly,
+             ado::adCmdText);
+    trap.Line(4);
+    ClearXArray();
+    trap.Line(5);
+    LoadRecordsetIntoArray();
+    trap.Line(6);
+    rs->Close();
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+}  // namespace OrvPriceListEx
