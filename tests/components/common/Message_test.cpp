@@ -6,6 +6,7 @@
 #include "platform/com/ErrObject.h"
 #include "platform/ui/RecordingService.h"
 #include "tests/support/ErrorMatchers.h"
+#include "tests/support/ServiceScope.h"
 
 namespace {
 
@@ -13,9 +14,8 @@ using Kind = ui::RecordingService::Entry::Kind;
 
 class MessageTest : public ::testing::Test {
  protected:
-  void SetUp() override { ui::SetCurrent(recording); }
-  void TearDown() override { ui::SetCurrent(nullptr); }
   std::shared_ptr<ui::RecordingService> recording = std::make_shared<ui::RecordingService>();
+  testsupport::ServiceScope serviceScope{recording};
 };
 
 TEST_F(MessageTest, ProgressTextsAreShownUpdatedAndHiddenWhileTheSwitchIsOn) {

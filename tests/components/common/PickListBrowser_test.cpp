@@ -4,6 +4,7 @@
 
 #include "platform/ui/RecordingService.h"
 #include "platform/xarray/XArrayDB.h"
+#include "tests/support/ServiceScope.h"
 
 namespace {
 
@@ -26,9 +27,8 @@ class FixedBrowser : public common::PickListBrowser {
 
 class PickListBrowserTest : public ::testing::Test {
  protected:
-  void SetUp() override { ui::SetCurrent(recording); }
-  void TearDown() override { ui::SetCurrent(nullptr); }
   std::shared_ptr<ui::RecordingService> recording = std::make_shared<ui::RecordingService>();
+  testsupport::ServiceScope serviceScope{recording};
 };
 
 TEST_F(PickListBrowserTest, PickedRowsKeepTheirValues) {

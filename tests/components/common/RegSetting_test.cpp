@@ -6,6 +6,7 @@
 #include "components/common/Version.h"
 #include "platform/ui/RecordingService.h"
 #include "tests/support/ErrorMatchers.h"
+#include "tests/support/ServiceScope.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST(VersionTest, TheVersionTextNamesTheFile) {
 
 TEST(AboutBoxTest, ShowsProgramVersionsAndComments) {
   auto recording = std::make_shared<ui::RecordingService>();
-  ui::SetCurrent(recording);
+  const testsupport::ServiceScope serviceScope(recording);
   common::AboutBox about;
   about.ProgramName("PriceListEx");
   about.FullVersionDescription("OrvPriceListEx: 1.0.7\r\nOrvData: 2.0.11");
@@ -74,7 +75,6 @@ TEST(AboutBoxTest, ShowsProgramVersionsAndComments) {
   EXPECT_EQ(messages[0].text, "PriceListEx\n\nOrvPriceListEx: 1.0.7\r\nOrvData: 2.0.11");
   EXPECT_EQ(messages[1].text, "PriceListEx\n\nOrvPriceListEx: 1.0.7\r\nOrvData: 2.0.11\n\nDemo build");
   EXPECT_EQ(messages[0].buttons, (std::vector<std::string>{"OK"}));
-  ui::SetCurrent(nullptr);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/ui/RecordingService.h"
 #include "tests/platform/ado/TestDatabase.h"
 #include "tests/support/ErrorMatchers.h"
+#include "tests/support/ServiceScope.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -37,13 +38,12 @@ class ErpConnectionProviderTest : public ::testing::Test {
                  "' where name = 'StockValueDecimals'");
       Installation::AddCompany(Company{"Company " + std::to_string(i), "Demo " + std::to_string(i), cs});
     }
-    ui::SetCurrent(recorder);
   }
-  void TearDown() override { ui::SetCurrent(nullptr); }
 
   testsupport::TempHome home;
   testsupport::TempDir dir;
   std::shared_ptr<ui::RecordingService> recorder = std::make_shared<ui::RecordingService>();
+  testsupport::ServiceScope serviceScope{recorder};
 };
 
 TEST_F(ErpConnectionProviderTest, ConnectOpensTheCurrentCompanyWithTheInstallationKey) {
@@ -99,13 +99,12 @@ TEST_F(ErpConnectionProviderTest, ACompanyThatCannotBeOpenedDoesNotBecomeCurrent
 TEST(ErpConnectionProviderEmpty, WithoutCompaniesChangeConnectionSaysSoAndGivesFalse) {
   testsupport::TempHome home;
   auto recorder = std::make_shared<ui::RecordingService>();
-  ui::SetCurrent(recorder);
+  const testsupport::ServiceScope serviceScope(recorder);
   recorder->Answer(1);
   orvdata::ErpConnectionProvider provider;
   EXPECT_FALSE(provider.ChangeConnection());
   ASSERT_EQ(recorder->Messages().size(), 1U);
   EXPECT_NE(recorder->Messages()[0].text.find("No company databases are configured"), std::string::npos);
-  ui::SetCurrent(nullptr);
 }
 
 TEST(Installation, KeepsCompaniesAndRefusesBadNamesAndKeys) {

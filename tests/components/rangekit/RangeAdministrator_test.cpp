@@ -7,6 +7,7 @@
 #include "RangeKitFixture.h"
 #include "platform/ui/RecordingService.h"
 #include "tests/support/ErrorMatchers.h"
+#include "tests/support/ServiceScope.h"
 
 namespace rangekit {
 namespace {
@@ -37,14 +38,13 @@ class RangeAdministratorTest : public testsupport::RangeKitFixture {
  protected:
   void SetUp() override {
     RangeKitFixture::SetUp();
-    ui::SetCurrent(recording);
     list->ListSetting4(true);
     list->Owner(owner);
     list->PlaceRange("sop_price_list01", "D1");
   }
-  void TearDown() override { ui::SetCurrent(nullptr); }
 
   std::shared_ptr<ui::RecordingService> recording = std::make_shared<ui::RecordingService>();
+  testsupport::ServiceScope serviceScope{recording};
   std::shared_ptr<OwnerDouble> owner = std::make_shared<OwnerDouble>();
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/RecordingService.h"
+#include "tests/support/ServiceScope.h"
 
 namespace OrvPriceListEx {
 namespace {
@@ -11,7 +12,7 @@ struct Connection {};
 
 TEST(GeneralDataTest, CheckConnectionWarnsOncePerCallAboutAnEmptyReference) {
   auto recording = std::make_shared<ui::RecordingService>();
-  ui::SetCurrent(recording);
+  const testsupport::ServiceScope serviceScope(recording);
   recording->Answer(1);
   recording->Answer(1);
   EXPECT_EQ(CheckConnection(std::shared_ptr<Connection>()), nullptr);
@@ -26,7 +27,6 @@ TEST(GeneralDataTest, CheckConnectionWarnsOncePerCallAboutAnEmptyReference) {
   auto connection = std::make_shared<Connection>();
   EXPECT_EQ(CheckConnection(connection), connection);
   EXPECT_EQ(recording->Messages().size(), 2u) << "a set connection shows nothing";
-  ui::SetCurrent(nullptr);
 }
 
 TEST(GeneralDataTest, NullToString) {

@@ -7,6 +7,7 @@
 #include "components/common/ErrorReport.h"
 #include "engine/core/ErrorTrap.h"
 #include "platform/ui/RecordingService.h"
+#include "tests/support/ServiceScope.h"
 
 namespace OrvPriceListEx {
 namespace {
@@ -117,7 +118,7 @@ TEST(ErrorConventionTest, SaveAndRestoreCopyTheCurrentErrorButNotTheLine) {
 
 TEST(ErrorConventionTest, UserActionReportsWithItsContextAndReturns) {
   auto recording = std::make_shared<ui::RecordingService>();
-  ui::SetCurrent(recording);
+  const testsupport::ServiceScope serviceScope(recording);
   common::ErrorReport::ResetReportCount();
   auto command = [] {
     ErrorTrap trap("ClearAllRanges", "clsOrvPriceEx");
@@ -135,7 +136,6 @@ TEST(ErrorConventionTest, UserActionReportsWithItsContextAndReturns) {
   EXPECT_EQ(report.context, "ClearAllRanges of Class Module clsOrvPriceEx");
   EXPECT_EQ(report.description, "Incomplete date range");
   EXPECT_EQ(common::ErrorReport::ReportCount(), 1);
-  ui::SetCurrent(nullptr);
 }
 
 TEST(ErrorConventionTest, ForeignExceptionsJoinTheConvention) {

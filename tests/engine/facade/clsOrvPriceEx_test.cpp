@@ -23,6 +23,7 @@
 #include "platform/ui/RecordingService.h"
 #include "tests/platform/ado/TestDatabase.h"
 #include "tests/support/ErrorMatchers.h"
+#include "tests/support/ServiceScope.h"
 #include "tests/support/TempHome.h"
 
 namespace OrvPriceListEx {
@@ -54,7 +55,6 @@ class OrvPriceExTest : public ::testing::Test {
     for (const char* lib : {"OrvPriceListEx.so", "RangeKit.so", "OrvData.so"}) {
       com::ClassRegistry::RegisterServer(kLib / lib);
     }
-    ui::SetCurrent(recording);
     common::ErrorReport::ResetReportCount();
     book->ActiveSheet()->Name("Prices");
     book->Worksheets()->Add("Notes");
@@ -63,7 +63,6 @@ class OrvPriceExTest : public ::testing::Test {
     ASSERT_NE(facade, nullptr);
     facade->wkbActive(book);
   }
-  void TearDown() override { ui::SetCurrent(nullptr); }
 
   // A demo company database as the installation's current company, its stock value decimals
   // set to `decimals`; false when the provider cannot be tested here.
@@ -91,6 +90,7 @@ class OrvPriceExTest : public ::testing::Test {
 
   testsupport::TempHome home;
   std::shared_ptr<ui::RecordingService> recording = std::make_shared<ui::RecordingService>();
+  testsupport::ServiceScope serviceScope{recording};
   std::shared_ptr<CountingRangeList> counting = std::make_shared<CountingRangeList>();
   com::ClassRegistry::Override rangeList{contracts::kRangeListProgId, [this] { return counting; }};
   std::shared_ptr<excel::Application> app = excel::Application::Create();
@@ -253,7 +253,7 @@ TEST_F(OrvPriceExTest, WithoutAWorkbookTheCommandReportsThatASpreadsheetIsNeeded
 TEST(OrvPriceExAloneTest, AMissingRangeComponentIsNotMistakenForAMissingSpreadsheet) {
   testsupport::TempHome home;
   auto recording = std::make_shared<ui::RecordingService>();
-  ui::SetCurrent(recording);
+  const testsupport::ServiceScope serviceScope(recording);
   auto app = excel::Application::Create();
   auto facade = std::make_shared<clsOrvPriceEx>();
   facade->wkbActive(app->Workbooks()->Add());
@@ -263,7 +263,6 @@ TEST(OrvPriceExAloneTest, AMissingRangeComponentIsNotMistakenForAMissingSpreadsh
   EXPECT_EQ(recording->Errors()[0].number, com::vbErr::CantCreateObject);
   EXPECT_NE(recording->Errors()[0].description.find(contracts::kRangeListProgId), std::string::npos)
       << recording->Errors()[0].description;
-  ui::SetCurrent(nullptr);
 }
 
 TEST_F(OrvPriceExTest, ValidateRangesPassesACompleteSheetAndRaisesForAnIncompleteOne) {

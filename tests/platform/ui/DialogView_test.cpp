@@ -5,6 +5,7 @@
 #include "platform/ui/RecordingService.h"
 #include "tests/platform/forms/SampleDialogs.h"
 #include "tests/support/ErrorMatchers.h"
+#include "tests/support/ServiceScope.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST(DialogViewTest, DrawsOptionsAndCombos) {
 // The recording service keeps the drawing and plays the answers given.
 TEST(RecordingServiceTest, PlaysDialogAnswersAndKeepsWhatWasShown) {
   auto recording = std::make_shared<ui::RecordingService>();
-  ui::SetCurrent(recording);
+  const testsupport::ServiceScope serviceScope(recording);
   sample::frmChooseLists form;
   form.salesCodes = {"A01", "A02"};
   recording->AnswerDialog(std::string("uncheck chkSales(0); click OK"));
@@ -76,7 +77,6 @@ TEST(RecordingServiceTest, PlaysDialogAnswersAndKeepsWhatWasShown) {
   ASSERT_EQ(recording->Dialogs().size(), 3u);
   EXPECT_NE(recording->Dialogs()[0].find("[1][x] A01  2.  [2][x] A02"), std::string::npos) << recording->Dialogs()[0];
   EXPECT_EQ(recording->Entries().back().text, "frmChooseLists");
-  ui::SetCurrent(nullptr);
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 
 #include "tests/platform/forms/SampleDialogs.h"
 #include "tests/support/ErrorMatchers.h"
+#include "tests/support/ServiceScope.h"
 #include "tests/support/TempHome.h"
 
 namespace {
 
 TEST(HostServiceTest, WithoutInputTheAnswersOfFlagsAndScriptsAreUsedInOrder) {
+  const testsupport::ServiceScope serviceScope;  // the code under test installs the service
   testsupport::TempDir dir;
   const auto script = dir.Path() / "run.txt";
   std::ofstream(script) << "message * = Cancel\n";
@@ -28,7 +30,6 @@ TEST(HostServiceTest, WithoutInputTheAnswersOfFlagsAndScriptsAreUsedInOrder) {
   EXPECT_EQ(ui::MsgBox("Anything else?", ui::vbOKCancel), ui::vbCancel);
   EXPECT_COM_ERROR(ui::MsgBox("One more?", ui::vbOKCancel), com::vbErr::InvalidCall,
                    "No answer was given for the message \"One more?\" (buttons: OK, Cancel)");
-  ui::SetCurrent(nullptr);
 }
 
 TEST(HostServiceTest, AnAnswerThatCannotBeReadNamesItsFlag) {

@@ -7,17 +7,17 @@
 
 #include "tests/platform/forms/SampleDialogs.h"
 #include "tests/support/ErrorMatchers.h"
+#include "tests/support/ServiceScope.h"
 #include "tests/support/TempHome.h"
 
 namespace {
 
 class ScriptedServiceTest : public ::testing::Test {
  protected:
-  void SetUp() override { ui::SetCurrent(service); }
-  void TearDown() override { ui::SetCurrent(nullptr); }
   std::ostringstream out;
   std::ostringstream err;
   std::shared_ptr<ui::ScriptedService> service = std::make_shared<ui::ScriptedService>(out, err);
+  testsupport::ServiceScope serviceScope{service};
 };
 
 TEST_F(ScriptedServiceTest, AnswerListIsPlayedToTheEndInOrder) {

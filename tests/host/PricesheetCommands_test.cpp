@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::string kProgram = std::string(PRICESHEET_BINARY_DIR) + "/bin/pricesheet";
+const std::string kProgram = PRICESHEET_EXE;
 
 std::string Bytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
