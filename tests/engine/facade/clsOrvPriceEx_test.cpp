@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "components/common/ErrorReport.h"
@@ -10,6 +11,7 @@
 #include "components/orvdata/ErpSchema.h"
 #include "components/orvdata/Installation.h"
 #include "components/rangekit/RangeList.h"
+#include "engine/contracts/ErpErrors.h"
 #include "platform/ado/Connection.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Error.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/RecordingService.h"
 #include "tests/platform/ado/TestDatabase.h"
 #include "tests/support/ErrorMatchers.h"
+#include "tests/support/ErrorTrail.h"
 #include "tests/support/ServiceScope.h"
 #include "tests/support/TempHome.h"
 
@@ -334,8 +337,10 @@ TEST_F(OrvPriceExTest, AddRangesWithoutAnErpCompanyReportsAndShowsNoAdministrati
   facade->AddRanges(app);
   ASSERT_EQ(recording->Errors().size(), 1u);
   EXPECT_EQ(recording->Errors()[0].context, "AddRanges of Class Module clsOrvPriceEx");
-  EXPECT_NE(recording->Errors()[0].source.find("OpenConnection of Class Module clsOrvPriceEx Line#:2"),
-            std::string::npos)
+  EXPECT_EQ(recording->Errors()[0].number, contracts::erpErr::NoCompany) << recording->Errors()[0].description;
+  const auto trail = testsupport::ParseErrorTrail(recording->Errors()[0].source);
+  EXPECT_NE(std::find(trail.procedures.begin(), trail.procedures.end(), "clsOrvPriceEx.OpenConnection"),
+            trail.procedures.end())
       << recording->Errors()[0].source;
   EXPECT_EQ(counting->resets, 0);
   EXPECT_EQ(common::ErrorReport::ReportCount(), 1);

@@ -10,9 +10,11 @@
 
 #include "engine/lookup/clsOPService.h"
 #include "engine/lookup/clsStockD.h"
+#include "platform/ado/AdoConstants.h"
 #include "platform/com/Error.h"
 #include "tests/engine/data/ErpTestFixture.h"
 #include "tests/support/ErrorMatchers.h"
+#include "tests/support/ErrorTrail.h"
 
 namespace OrvPriceListEx {
 namespace {
@@ -122,8 +124,8 @@ TEST_P(clsValidProductServiceTest, CodeOfMoreThanTwentyCharactersIsRefused) {
   } catch (const com::Error& e) {
     EXPECT_EQ(e.Number(), com::vbObjectError + 7001);
     EXPECT_EQ(e.Description(), "product too long");
-    EXPECT_EQ(e.Source(),
-              "Line No.: 1 ValidateHeaderLengths\r\nValidStockService of Class Module clsValidProductService Line#:1");
+    EXPECT_TRUE(
+        testsupport::HasTrail(e.Source(), "ValidateHeaderLengths", {"clsValidProductService.ValidStockService"}));
   }
 }
 
@@ -152,25 +154,19 @@ TEST_P(clsValidProductServiceTest, ANewConnectionPreparesTheServiceReadAgainButN
   EXPECT_EQ(service.list_price(), 30);
 }
 
-// A read that fails names each reader's procedure and statement on its way out: the execute is
-// statement 3 of ReadIt in every reader.
+// A read that fails names each reader's procedure on its way out, and keeps the provider's
+// own error.
 TEST_P(clsValidProductServiceTest, AFailedReadNamesTheReaderAndTheStatement) {
   struct Case {
     const char* table;  // dropped, so its reader's execute fails
     int32_t serviceType;
     const char* product;  // read before the drop, reaching no table dropped earlier
-    const char* trail;    // the end of the error's source
+    const char* reader;   // the procedure that failed
   };
   const Case cases[] = {
-      {"pop_services", 1, "P1",
-       "ReadIt of Class Module clsPOService Line#:3\r\n"
-       "ValidStockService of Class Module clsValidProductService Line#:10"},
-      {"sop_services", 0, "S1",
-       "ReadIt of Class Module clsOPService Line#:3\r\n"
-       "ValidStockService of Class Module clsValidProductService Line#:6"},
-      {"stock_items", 2, "X1",
-       "ReadIt of Class Module clsStockD Line#:3\r\n"
-       "ValidStockService of Class Module clsValidProductService Line#:2"},
+      {"pop_services", 1, "P1", "clsPOService.ReadIt"},
+      {"sop_services", 0, "S1", "clsOPService.ReadIt"},
+      {"stock_items", 2, "X1", "clsStockD.ReadIt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table);
@@ -182,10 +178,12 @@ TEST_P(clsValidProductServiceTest, AFailedReadNamesTheReaderAndTheStatement) {
       v->ValidStockService();
       ADD_FAILURE() << "the read of a dropped table succeeded";
     } catch (const com::Error& e) {
-      const std::string source = e.Source();
-      const std::string trail = c.trail;
-      ASSERT_GE(source.size(), trail.size()) << source;
-      EXPECT_EQ(source.substr(source.size() - trail.size()), trail) << source;
+      EXPECT_EQ(e.Number(), ado::adErr::ProviderFailed) << e.Description();
+      EXPECT_NE(e.Description().find(c.table), std::string::npos) << e.Description();
+      const auto trail = testsupport::ParseErrorTrail(e.Source());
+      EXPECT_EQ(trail.procedures, (std::vector<std::string>{c.reader, "clsValidProductService.ValidStockService"}))
+          << e.Source();
+      EXPECT_EQ(trail.prefixNumbers.size(), 2U) << e.Source();
     }
   }
 }

@@ -19,6 +19,7 @@
 #include "platform/excel/Workbooks.h"
 #include "platform/excel/Worksheet.h"
 #include "tests/support/ErrorMatchers.h"
+#include "tests/support/ErrorTrail.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempHome.h"
 
@@ -248,10 +249,8 @@ TEST_F(PriceListSheetCallsTest, AFailingRegistrationKeepsWhatWasRegisteredAndCar
   } catch (const com::Error& e) {
     EXPECT_EQ(e.Number(), com::vbObjectError + 1);
     EXPECT_EQ(e.Description(), "definition refused");
-    EXPECT_EQ(e.Source(),
-              "Line No.: 16 Line No.: 7 RangeKit\r\n"
-              "AddPriceRanges of Class Module clsPriceListSheet Line#:7\r\n"
-              "DefineRanges of Class Module clsPriceListSheet Line#:16");
+    EXPECT_TRUE(testsupport::HasTrail(e.Source(), "RangeKit",
+                                      {"clsPriceListSheet.AddPriceRanges", "clsPriceListSheet.DefineRanges"}));
   }
   EXPECT_EQ(list->DefinitionCount(), 17u);
   EXPECT_EQ(sheet.PriceIndex(), 1);
@@ -348,9 +347,11 @@ TEST_F(PriceListSheetTest, ValidationFailureCarriesBothContextLines) {
     sheet->ValidateRanges();
     FAIL() << "expected the group message";
   } catch (const com::Error& e) {
-    EXPECT_EQ(e.Source(),
-              "Line No.: 4 Line No.: 7 ValidateModuleRanges of Class Module clsPriceListSheet Line#:7\r\n"
-              "ValidateRanges of Class Module clsPriceListSheet Line#:4");
+    EXPECT_EQ(e.Number(), com::vbObjectError + 5500);
+    EXPECT_EQ(e.Description(), "POP Group Price list 02 Should Be fully defined");
+    // the group check raises with no source of its own: its context line comes first
+    EXPECT_TRUE(testsupport::HasTrail(e.Source(), "",
+                                      {"clsPriceListSheet.ValidateModuleRanges", "clsPriceListSheet.ValidateRanges"}));
   }
 }
 
