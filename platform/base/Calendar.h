@@ -17,6 +17,7 @@ struct YearMonthDay {
   int year = 1899;
   int month = 12;
   int day = 30;
+  // NOLINTNEXTLINE(modernize-use-nullptr): the defaulted comparison's own 0, not a pointer
   auto operator<=>(const YearMonthDay&) const = default;
 };
 

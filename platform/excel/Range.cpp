@@ -15,7 +15,7 @@
 namespace excel {
 namespace {
 
-constexpr int64_t kMaxArrayCells = 16 * 1024 * 1024;
+constexpr int64_t kMaxArrayCells = int64_t{16} * 1024 * 1024;
 constexpr int64_t kMaxFormatCells = 1048576;
 constexpr const char* kShortDateCode = "mm-dd-yy";         // built-in 14: the system short date
 constexpr const char* kShortDateTimeCode = "m/d/yy h:mm";  // built-in 22

@@ -144,8 +144,8 @@ RegDocument RegDocument::Parse(std::string_view text, std::string_view origin) {
       for (char c : hex) {
         if (!std::isxdigit(static_cast<unsigned char>(c)))
           Damaged(origin, reportLine, "a dword needs hexadecimal digits");
-        const int lc = base::LowerChar(c);
-        number = number * 16 + static_cast<uint32_t>(std::isdigit(lc) ? lc - '0' : lc - 'a' + 10);
+        const char lc = base::LowerChar(c);
+        number = number * 16 + static_cast<uint32_t>(lc <= '9' ? lc - '0' : lc - 'a' + 10);
       }
       value.type = ValueType::Number;
       value.number = number;

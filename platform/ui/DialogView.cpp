@@ -78,7 +78,7 @@ void DialogView::DrawContainer(const forms::Control* container, int depth) {
 }
 
 std::string DialogView::Item(forms::Control& control) {
-  const std::string caption = PlainCaption(control.Caption());
+  std::string caption = PlainCaption(control.Caption());
   std::string number;
   if (IsActionable(control) && control.IsActive()) {
     m_aNumbered.push_back(&control);

@@ -395,9 +395,9 @@ TEST(XArrayDBTest, QuickSortAgreesWithStableSortOnRandomRows) {
     const SortKey keys[] = {{1, SortOrder::Ascending, SortType::Default}, {0, second, SortType::Default}};
     array.QuickSort(0, count - 1, keys);
     std::stable_sort(rows.begin(), rows.end(), [&](const auto& x, const auto& y) {
-      if (auto c = com::CompareValues(x[1], y[1]); c != 0) return c < 0;
+      if (auto c = com::CompareValues(x[1], y[1]); std::is_neq(c)) return std::is_lt(c);
       auto c = com::CompareValues(x[0], y[0]);
-      return second == SortOrder::Ascending ? c < 0 : c > 0;
+      return second == SortOrder::Ascending ? std::is_lt(c) : std::is_gt(c);
     });
     for (int32_t r = 0; r < count; ++r) {
       ASSERT_EQ(array.Value(r, 2).ToLong(), rows[r][2].ToLong()) << "round " << round << " row " << r;

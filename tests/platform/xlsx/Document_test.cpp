@@ -107,7 +107,7 @@ TEST_F(DocumentTest, PartsWeDoNotModelTravelByteForByte) {
   Parts parts = MinimalParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
   const std::string chart =
       "<?xml version=\"1.0\"?>\n<c:chartSpace xmlns:c=\"x\">  <keep   spacing='1'/></c:chartSpace>";
-  const std::string image(std::string("\x89PNG\r\n\x1a\n\0\0binary", 17));
+  const std::string image(std::string("\x89PNG\r\n\x1a\n\0\0binary", 16));
   parts["xl/charts/chart1.xml"] = chart;
   parts["xl/media/image1.png"] = image;
   parts["xl/worksheets/sheet1.xml"] =
