@@ -7,17 +7,23 @@
 #include "platform/ui/RangeAdministration.h"
 
 namespace ui {
+namespace {
+
+// The next answer given in advance for a question; fails naming the question when none is left.
+template <class Answer>
+Answer TakeAnswer(std::deque<Answer>& answers, const std::string& question) {
+  if (answers.empty()) throw com::Error(com::vbErr::InvalidCall, "ui", "No answer was given for " + question);
+  Answer answer = std::move(answers.front());
+  answers.pop_front();
+  return answer;
+}
+
+}  // namespace
 
 int RecordingService::ShowMessage(const Message& message) {
-  Entry entry{Entry::Kind::Message, message.text, message, {}, 0, {}, {}, {}};
-  if (m_answers.empty()) {
-    m_entries.push_back(entry);
-    throw com::Error(com::vbErr::InvalidCall, "ui", "No answer was given for the message \"" + message.text + "\"");
-  }
-  entry.answer = m_answers.front();
-  m_answers.pop_front();
-  m_entries.push_back(entry);
-  return entry.answer;
+  m_entries.push_back(Entry{Entry::Kind::Message, message.text, message, {}, 0, {}, {}, {}});
+  m_entries.back().answer = TakeAnswer(m_answers, "the message \"" + message.text + "\"");
+  return m_entries.back().answer;
 }
 
 void RecordingService::ReportError(const ErrorInfo& error) {
@@ -33,26 +39,14 @@ void RecordingService::HideProgress() {
 }
 
 std::vector<size_t> RecordingService::ShowPickList(const PickList& list) {
-  Entry entry{Entry::Kind::PickList, list.title, {}, {}, 0, list, {}, {}};
-  if (m_picks.empty()) {
-    m_entries.push_back(entry);
-    throw com::Error(com::vbErr::InvalidCall, "ui", "No answer was given for the pick list \"" + list.title + "\"");
-  }
-  entry.picked = m_picks.front();
-  m_picks.pop_front();
-  m_entries.push_back(entry);
-  return entry.picked;
+  m_entries.push_back(Entry{Entry::Kind::PickList, list.title, {}, {}, 0, list, {}, {}});
+  m_entries.back().picked = TakeAnswer(m_picks, "the pick list \"" + list.title + "\"");
+  return m_entries.back().picked;
 }
 
 void RecordingService::ShowDialog(forms::Form& form) {
-  Entry entry{Entry::Kind::Dialog, form.Name(), {}, {}, 0, {}, {}, DialogView(form).Text()};
-  m_entries.push_back(entry);
-  if (m_dialogs.empty()) {
-    throw com::Error(com::vbErr::InvalidCall, "ui",
-                     "No answer was given for the dialog " + form.Name() + " (\"" + form.Caption() + "\")");
-  }
-  DialogAnswer answer = std::move(m_dialogs.front());
-  m_dialogs.pop_front();
+  m_entries.push_back(Entry{Entry::Kind::Dialog, form.Name(), {}, {}, 0, {}, {}, DialogView(form).Text()});
+  const DialogAnswer answer = TakeAnswer(m_dialogs, "the dialog " + form.Name() + " (\"" + form.Caption() + "\")");
   if (const std::string* actions = std::get_if<std::string>(&answer)) {
     DialogScript::Play(form, DialogScript::Parse(*actions, "the recorded answer"));
   } else {
@@ -70,11 +64,7 @@ void RecordingService::ShowDialog(forms::Form& form) {
 bool RecordingService::Administer(RangeAdministration& administration) {
   const std::string title = administration.Title();
   m_entries.push_back(Entry{Entry::Kind::Administration, title, {}, {}, 0, {}, {}, {}});
-  if (m_admins.empty()) {
-    throw com::Error(com::vbErr::InvalidCall, "ui", "No answer was given for the range administration of " + title);
-  }
-  const std::string actions = std::move(m_admins.front());
-  m_admins.pop_front();
+  const std::string actions = TakeAnswer(m_admins, "the range administration of " + title);
   return DialogScript::PlayAdministration(administration, DialogScript::Parse(actions, "the recorded answer"));
 }
 
