@@ -57,7 +57,6 @@ std::vector<std::string> ErpSchema::Statements(const std::string& provider) {
       "CREATE INDEX pop_price_list_list ON pop_price_list (price_list, customer_code)",
       "CREATE TABLE customers (customer VARCHAR(8) PRIMARY KEY, name VARCHAR(40), currency_code VARCHAR(3))",
       "CREATE TABLE suppliers (supplier VARCHAR(8) PRIMARY KEY, name VARCHAR(40), currency_code VARCHAR(3))",
-      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one statement over three lines
       "CREATE TABLE stock_items (product VARCHAR(20) PRIMARY KEY, description VARCHAR(40), price DOUBLE PRECISION,"
       " unit_code VARCHAR(6), standard_cost DOUBLE PRECISION, current_cost DOUBLE PRECISION,"
       " expected_cost DOUBLE PRECISION)",
