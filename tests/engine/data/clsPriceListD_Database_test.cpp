@@ -15,6 +15,7 @@
 #include "platform/xarray/XArrayDB.h"
 #include "tests/engine/data/ErpTestFixture.h"
 #include "tests/support/ErrorMatchers.h"
+#include "tests/support/ErrorTrail.h"
 
 namespace OrvPriceListEx {
 namespace {
@@ -153,7 +154,7 @@ TEST_P(clsPriceListDDatabase, ReadDetailOfAMissingRowFailsAndLeavesTheRecord) {
   } catch (const com::Error& e) {
     EXPECT_EQ(e.Number(), com::vbObjectError);
     EXPECT_EQ(e.Description(), "Price list not fouund for price list L1, product P1, customer C2");
-    EXPECT_EQ(e.Source(), "Line No.: 9 ReadDetail of Class Module clsPriceListD Line#:9");
+    EXPECT_TRUE(testsupport::HasTrail(e.Source(), "", {"clsPriceListD.ReadDetail"}));
   }
   EXPECT_EQ(r->price(), 4);
   EXPECT_EQ(r->customer_code(), "C2");
@@ -167,7 +168,7 @@ TEST_P(clsPriceListDDatabase, TooLongValueIsRefusedNeverCut) {
   } catch (const com::Error& e) {
     EXPECT_EQ(e.Number(), ado::adErr::DataOverflow);
     EXPECT_TRUE(Contains(e.Description(), "product_code")) << e.Description();
-    EXPECT_TRUE(Contains(e.Source(), "InsertRow of Class Module clsPriceListD Line#:11")) << e.Source();
+    EXPECT_EQ(testsupport::ParseErrorTrail(e.Source()).procedures.back(), "clsPriceListD.InsertRow") << e.Source();
   }
   EXPECT_TRUE(Rows("select * from sop_price_list").empty());
 }
@@ -343,8 +344,11 @@ TEST_P(clsPriceListDDatabase, ExistenceCheckFailsWithoutLineAndAnUnsetConnection
     FAIL() << "inserted without a connection";
   } catch (const com::Error& e) {
     EXPECT_EQ(e.Number(), contracts::erpErr::NotConnected);
-    EXPECT_TRUE(Contains(e.Source(), "PrepareInsertStatement of Class Module clsPriceListD Line#:2")) << e.Source();
-    EXPECT_TRUE(Contains(e.Source(), "InsertRow of Class Module clsPriceListD Line#:1")) << e.Source();
+    const auto procedures = testsupport::ParseErrorTrail(e.Source()).procedures;
+    ASSERT_GE(procedures.size(), 2U) << e.Source();
+    EXPECT_EQ(std::vector<std::string>(procedures.end() - 2, procedures.end()),
+              (std::vector<std::string>{"clsPriceListD.PrepareInsertStatement", "clsPriceListD.InsertRow"}))
+        << e.Source();
   }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/com/Error.h"
 #include "platform/xarray/XArrayDB.h"
 #include "tests/support/ErrorMatchers.h"
+#include "tests/support/ErrorTrail.h"
 
 namespace OrvPriceListEx {
 namespace {
@@ -158,7 +159,7 @@ TEST(clsPriceListD, ExtractDateKeyOfABadDatePartFailsWithItsContext) {
   } catch (const com::Error& e) {
     EXPECT_EQ(e.Number(), com::vbErr::TypeMismatch);
     EXPECT_NE(e.Description().find("2014-13-45"), std::string::npos) << e.Description();
-    EXPECT_NE(e.Source().find("ExtractDateKey of Class Module clsPriceListD Line#:4"), std::string::npos) << e.Source();
+    EXPECT_EQ(testsupport::ParseErrorTrail(e.Source()).procedures.back(), "clsPriceListD.ExtractDateKey") << e.Source();
   }
 }
 
