@@ -8,6 +8,7 @@
 #include "platform/com/Error.h"
 #include "platform/forms/Form.h"
 #include "platform/ui/RangeAdministration.h"
+#include "platform/ui/Service.h"
 
 namespace ui {
 namespace {
@@ -237,6 +238,36 @@ std::vector<size_t> DialogScript::PickAnswer(std::string_view answer, size_t cou
          std::to_string(rows.size()));
   }
   return rows;
+}
+
+std::vector<size_t> DialogScript::PickAnswer(std::string_view answer, const PickList& list) {
+  const std::string text = base::LowerCase(base::Trim(answer));
+  if (text == "none" || text == "all") return PickAnswer(text, list.rows.size(), list.multiple, list.title);
+  // Commas separate words only outside quotes, so a quoted code may hold one.
+  std::string spaced;
+  bool quoted = false;
+  for (const char c : answer) {
+    if (c == '"') quoted = !quoted;
+    spaced += c == ',' && !quoted ? ' ' : c;
+  }
+  std::string numbers;
+  for (const std::string& word : Words(spaced, list.title)) {
+    size_t row = list.rows.size();
+    for (size_t r = 0; r < list.rows.size() && row == list.rows.size(); ++r) {
+      if (!list.rows[r].empty() && base::EqualsNoCase(base::Trim(list.rows[r][0]), base::Trim(word))) row = r;
+    }
+    if (row < list.rows.size()) {
+      numbers += std::to_string(row + 1) + " ";
+      continue;
+    }
+    const auto number = WholeNumber(word);
+    if (!number || *number < 1 || *number > static_cast<int64_t>(list.rows.size())) {
+      Fail("The pick list \"" + list.title + "\" has no row or code \"" + word + "\" (it has " +
+           std::to_string(list.rows.size()) + " rows; answer codes, row numbers from 1, all or none)");
+    }
+    numbers += word + " ";
+  }
+  return PickAnswer(numbers, list.rows.size(), list.multiple, list.title);
 }
 
 bool DialogScript::PlayAdministration(RangeAdministration& administration, const std::vector<ScriptAction>& actions) {

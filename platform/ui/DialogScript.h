@@ -14,8 +14,9 @@
 // blanks or ";" are written in double quotes; "" inside them is one quote.
 //
 // A message's answer is the button's caption or number (1 to 3), or "close" (closed without a
-// button). A pick list's answer is the row numbers from 1, separated by "," or blanks, "all", or
-// "none" (cancelled). The range administration's answer is a list of actions:
+// button). A pick list's answer is the row numbers from 1 or the rows' codes (the text of their
+// first column), separated by "," or blanks, "all", or "none" (cancelled). The range administration's answer is a list
+// of actions:
 //   place NAME ADDRESS; remove NAME; layout SALES PURCHASE ROWS; finish; cancel
 // and ends with finish when it ends with neither.
 
@@ -31,6 +32,7 @@ class Form;
 namespace ui {
 
 class RangeAdministration;
+struct PickList;
 
 struct ScriptAction {
   std::string verb;               // lower case
@@ -59,6 +61,10 @@ class DialogScript {
   // The rows (from 0) an answer names in a list of `count` rows; fails naming the list for
   // a row outside it, or more than one row when only one may be picked.
   static std::vector<size_t> PickAnswer(std::string_view answer, size_t count, bool multiple, std::string_view list);
+  // The same for a list whose rows an answer may also name by the text of their first column
+  // (a code, case ignored; quoted when it holds blanks or commas). A word that is a row's code
+  // names that row even when it is also a number.
+  static std::vector<size_t> PickAnswer(std::string_view answer, const PickList& list);
   // Carries out the administration's actions; returns true when it ended with valid ranges
   // (finish), false for cancel. A finish that the administration refuses fails with its message.
   static bool PlayAdministration(RangeAdministration& administration, const std::vector<ScriptAction>& actions);

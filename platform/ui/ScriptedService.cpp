@@ -168,7 +168,7 @@ void ScriptedService::HideProgress() {}
 std::vector<size_t> ScriptedService::ShowPickList(const PickList& list) {
   const Answer* answer = Take(Kind::Pick, {list.title, list.prompt});
   if (answer == nullptr) Fail("No answer was given for the pick list \"" + list.title + "\"");
-  return DialogScript::PickAnswer(answer->answer, list.rows.size(), list.multiple, list.title);
+  return DialogScript::PickAnswer(answer->answer, list);
 }
 
 void ScriptedService::ShowDialog(forms::Form& form) {

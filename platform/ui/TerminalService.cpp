@@ -47,8 +47,9 @@ std::string IconText(Icon icon) {
 }
 
 // The cells of a table padded to their column's width (at most 40 characters shown).
+// The rows `which` of a list (all when empty), each numbered by its place in the whole list.
 std::string Table(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows,
-                  size_t marked) {
+                  size_t marked, const std::vector<size_t>& which = {}) {
   std::vector<size_t> widths(header.size(), 0);
   auto cut = [](const std::string& s) { return s.size() > 40 ? s.substr(0, 39) + "~" : s; };
   for (size_t c = 0; c < header.size(); ++c) widths[c] = cut(header[c]).size();
@@ -67,10 +68,52 @@ std::string Table(const std::vector<std::string>& header, const std::vector<std:
   };
   const size_t numberWidth = std::to_string(rows.size()).size();
   std::string text = std::string(numberWidth + 3, ' ') + line(header) + "\n";
-  for (size_t r = 0; r < rows.size(); ++r) {
+  std::vector<size_t> all;
+  if (which.empty()) {
+    for (size_t r = 0; r < rows.size(); ++r) all.push_back(r);
+  }
+  for (const size_t r : which.empty() ? all : which) {
     std::string number = std::to_string(r + 1);
     number.insert(0, numberWidth - number.size(), ' ');
     text += (r == marked ? "> " : "  ") + number + " " + line(rows[r]) + "\n";
+  }
+  return text;
+}
+
+// Long lists are shown a window at a time, from the start row.
+constexpr size_t kShownRows = 30;
+
+std::vector<size_t> StartWindow(const PickList& list) {
+  const size_t count = list.rows.size();
+  size_t first = 0;
+  if (count > kShownRows) first = std::min(list.start < count ? list.start : 0, count - kShownRows);
+  std::vector<size_t> rows;
+  for (size_t r = first; r < count && rows.size() < kShownRows; ++r) rows.push_back(r);
+  return rows;
+}
+
+// The rows of which some cell holds the (lower-case) text.
+std::vector<size_t> Holding(const PickList& list, const std::string& text) {
+  std::vector<size_t> rows;
+  for (size_t r = 0; r < list.rows.size(); ++r) {
+    for (const std::string& cell : list.rows[r]) {
+      if (base::LowerCase(cell).find(text) != std::string::npos) {
+        rows.push_back(r);
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
+// Up to kShownRows of the rows, and a line saying how many more there are.
+std::string PickRows(const PickList& list, std::vector<size_t> rows) {
+  const size_t found = rows.size();
+  if (rows.size() > kShownRows) rows.resize(kShownRows);
+  std::string text = Table(list.columns, list.rows, list.start, rows);
+  if (found > rows.size() || rows.size() < list.rows.size()) {
+    text += std::to_string(rows.size()) + " of " + std::to_string(list.rows.size()) +
+            " rows shown; type a text to list the rows holding it.\n";
   }
   return text;
 }
@@ -163,23 +206,34 @@ void TerminalService::HideProgress() { ClearProgress(); }
 std::vector<size_t> TerminalService::ShowPickList(const PickList& list) {
   std::string text = "\n" + Bold("== " + list.title + " ==") + "\n";
   if (!list.prompt.empty()) text += list.prompt + "\n";
-  text += Table(list.columns, list.rows, list.start);
-  Write(text);
   if (list.rows.empty()) {
-    Write("The list is empty.\n");
+    Write(text + "The list is empty.\n");
     return {};
   }
-  const std::string prompt =
-      list.multiple ? "Rows to pick (numbers; all; empty to cancel): " : "Row to pick (number; empty to cancel): ";
+  Write(text + PickRows(list, StartWindow(list)));
+  const std::string prompt = list.multiple ? "Rows to pick (numbers or codes; all; text to filter; empty to cancel): "
+                                           : "Row to pick (number or code; text to filter; empty to cancel): ";
   for (;;) {
     const auto line = ReadLine(prompt);
     if (!line) return {};
-    const std::string answer = base::LowerCase(base::Trim(*line));
-    if (answer.empty() || answer == "cancel" || answer == "none") return {};
+    const std::string answer(base::Trim(*line));
+    const std::string lower = base::LowerCase(answer);
+    if (lower.empty() || lower == "cancel" || lower == "none") return {};
     try {
-      return DialogScript::PickAnswer(answer, list.rows.size(), list.multiple, list.title);
+      return DialogScript::PickAnswer(answer, list);
     } catch (const com::Error& e) {
-      Write(e.Description() + "\n");
+      // One word that names no row is a filter: the rows holding it are listed.
+      const bool oneWord = answer.find_first_of(" ,\t") == std::string::npos;
+      if (!oneWord || std::all_of(answer.begin(), answer.end(), [](unsigned char c) { return std::isdigit(c); })) {
+        Write(e.Description() + "\n");
+        continue;
+      }
+      const std::vector<size_t> found = Holding(list, lower);
+      if (found.empty()) {
+        Write("No row holds \"" + answer + "\".\n");
+      } else {
+        Write(PickRows(list, found));
+      }
     }
   }
 }

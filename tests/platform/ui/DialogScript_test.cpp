@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/RangeAdministration.h"
+#include "platform/ui/Service.h"
 #include "tests/platform/forms/SampleDialogs.h"
 #include "tests/support/ErrorMatchers.h"
 
@@ -98,6 +99,37 @@ TEST(DialogScriptTest, PickAnswersNameRowsFromOne) {
                    "The pick list \"Stock\" has no row \"0\" (it has 3 rows; answer row numbers from 1, all or none)");
   EXPECT_COM_ERROR(DialogScript::PickAnswer("x", 3, true, "Stock"), com::vbErr::InvalidCall,
                    "The pick list \"Stock\" has no row \"x\" (it has 3 rows; answer row numbers from 1, all or none)");
+}
+
+TEST(DialogScriptTest, PickAnswersNameRowsByCodeOrNumber) {
+  const ui::PickList list{"Stock",
+                          "",
+                          {"Code", "Name"},
+                          {{"BOLT", "Bolt"}, {"O'NEIL", "Q"}, {"3", "Three"}, {"A,B", "Comma"}, {"NUT 6", "Nut"}},
+                          true,
+                          0};
+  const struct {
+    const char* answer;
+    std::vector<size_t> rows;
+  } cases[] = {
+      // Codes ignore case; a quote inside a code is an ordinary character.
+      {"bolt o'neil", {0, 1}},
+      // A word that is a code names that row, even when it is also a row number.
+      {"3", {2}},
+      {"1, 5", {0, 4}},
+      // Codes with commas or blanks are quoted.
+      {"\"A,B\" \"nut 6\"", {3, 4}},
+      {"all", {0, 1, 2, 3, 4}},
+      {"none", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DialogScript::PickAnswer(c.answer, list), c.rows) << c.answer;
+  EXPECT_COM_ERROR(DialogScript::PickAnswer("BOLT WASHER", list), com::vbErr::InvalidCall,
+                   "The pick list \"Stock\" has no row or code \"WASHER\" (it has 5 rows; answer codes, row numbers "
+                   "from 1, all or none)");
+  ui::PickList single = list;
+  single.multiple = false;
+  EXPECT_COM_ERROR(DialogScript::PickAnswer("BOLT 2", single), com::vbErr::InvalidCall,
+                   "Only one row may be picked from the list \"Stock\", the answer names 2");
 }
 
 // The range component's side, as a record of the choices passed on.

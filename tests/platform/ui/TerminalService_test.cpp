@@ -179,7 +179,30 @@ TEST_F(TerminalStreams, PickListsAreAnsweredByRowNumberAndEndOfInputCancels) {
   EXPECT_EQ(terminal.ShowPickList(list), (std::vector<size_t>{})) << "end of input cancels";
   const std::string out = Output();
   EXPECT_NE(out.find("> 2 C2    Two"), std::string::npos) << "the start row is marked\n" << out;
-  EXPECT_NE(out.find("The pick list \"Customers\" has no row \"5\""), std::string::npos) << out;
+  EXPECT_NE(out.find("The pick list \"Customers\" has no row or code \"5\""), std::string::npos) << out;
+}
+
+TEST_F(TerminalStreams, LongPickListsShowAWindowAndTypedTextFilters) {
+  Input("zz\nwidget\nw0042 W0040\n");
+  ui::TerminalService terminal(m_in, m_out, m_err);
+  ui::PickList list{"Stock Items", "", {"Code", "Description"}, {}, true, 0};
+  for (int i = 1; i <= 100; ++i) {
+    char code[8];
+    std::snprintf(code, sizeof code, "W%04d", i);
+    list.rows.push_back({code, i == 40 || i == 42 ? "Blue widget" : "Part"});
+  }
+  list.start = 89;
+  EXPECT_EQ(terminal.ShowPickList(list), (std::vector<size_t>{39, 41}));
+  const std::string out = Output();
+  // The window ends with the list: rows 71 to 100, the start row marked.
+  EXPECT_EQ(out.find("  70 W0070"), std::string::npos) << out;
+  EXPECT_NE(out.find("   71 W0071"), std::string::npos) << out;
+  EXPECT_NE(out.find(">  90 W0090"), std::string::npos) << out;
+  EXPECT_NE(out.find("30 of 100 rows shown"), std::string::npos) << out;
+  EXPECT_NE(out.find("No row holds \"zz\"."), std::string::npos) << out;
+  // The filter lists the two widgets under their numbers in the whole list.
+  EXPECT_NE(out.find("   40 W0040  Blue widget\n   42 W0042  Blue widget\n2 of 100 rows shown"), std::string::npos)
+      << out;
 }
 
 // The range component's side: one range, placed where the person says; finishing needs it placed.
