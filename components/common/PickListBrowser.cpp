@@ -43,11 +43,15 @@ void PickListBrowser::ShowPickList(const com::Variant& text, com::Variant& resul
 
   ui::PickList list;
   list.title = source.title;
-  list.columns = source.columns;
   list.multiple = source.multiple;
+  for (const std::string& caption : source.columns) {
+    if (!caption.empty()) list.columns.push_back(caption);
+  }
   for (const auto& row : source.rows) {
     std::vector<std::string> cells;
-    for (const com::Variant& value : row) cells.push_back(Shown(value));
+    for (size_t c = 0; c < row.size() && c < source.columns.size(); ++c) {
+      if (!source.columns[c].empty()) cells.push_back(Shown(row[c]));
+    }
     list.rows.push_back(std::move(cells));
   }
   list.start = StartRow(source, startText);

@@ -42,8 +42,10 @@ class PickListBrowser {
 
  protected:
   struct Source {
-    std::string title;                            // "Stock Items"
-    std::vector<std::string> columns;             // captions
+    std::string title;  // "Stock Items"
+    // Captions. An empty caption keeps a place of the picked-row layout that the list does
+    // not show: the picked rows carry every column, the person sees the captioned ones.
+    std::vector<std::string> columns;
     std::vector<std::vector<com::Variant>> rows;  // values, one per column
     bool multiple = false;                        // several rows may be picked
   };
