@@ -87,7 +87,10 @@ contracts::ErpConnectionProvider& clsOrvPriceEx::Connect() {
   return *m_oConnect;
 }
 
-void clsOrvPriceEx::ActiveCell(std::shared_ptr<excel::Range> cell) { m_rngActiveCell = std::move(cell); }
+void clsOrvPriceEx::ActiveCell(std::shared_ptr<excel::Range> cell) {
+  m_rngActiveCell = std::move(cell);
+  if (m_oPriceBrowse) m_oPriceBrowse->ActiveCell(m_rngActiveCell);
+}
 
 void clsOrvPriceEx::wkbActive(std::shared_ptr<excel::Workbook> workbook) {
   // another workbook has another active sheet: its ranges are not defined yet
@@ -290,9 +293,128 @@ const com::MemberTable& clsOrvPriceEx::Members() const {
           f.ClearAllRanges();
           return Variant();
         });
+    AddBrowseMembers(t);
     return t;
   }();
   return table;
+}
+
+// ---- Cell browse ----
+
+clsOrvPriceBrowse& clsOrvPriceEx::PriceBrowse() {
+  if (!m_oPriceBrowse) {
+    m_oPriceBrowse = std::make_unique<clsOrvPriceBrowse>();
+    m_oPriceBrowse->PriceListSheet(&PriceListSheet());
+    m_oPriceBrowse->SageConnection(Connect().Connection());
+    m_oPriceBrowse->ActiveCell(m_rngActiveCell);
+  }
+  return *m_oPriceBrowse;
+}
+
+bool clsOrvPriceEx::BrowseServicesAvailable() { return PriceBrowse().BrowseServicesAvailable(); }
+
+bool clsOrvPriceEx::ViewStockAvailable() { return PriceBrowse().ViewStockAvailable(); }
+
+void clsOrvPriceEx::RunBrowse(const char* command, void (clsOrvPriceBrowse::*member)()) {
+  ErrorTrap trap(command, kModule);
+  try {
+    trap.Line(1);
+    DefineRanges(false);
+    trap.Line(2);
+    OpenConnection();
+    trap.Line(3);
+    (PriceBrowse().*member)();
+  } catch (...) {
+    trap.Report(trap.Context());
+  }
+}
+
+void clsOrvPriceEx::BrowseStock() { RunBrowse("BrowseStock", &clsOrvPriceBrowse::BrowseStock); }
+void clsOrvPriceEx::BrowseService() { RunBrowse("BrowseService", &clsOrvPriceBrowse::BrowseService); }
+void clsOrvPriceEx::BrowsePOService() { RunBrowse("BrowsePOService", &clsOrvPriceBrowse::BrowsePOService); }
+void clsOrvPriceEx::BrowseRanges() { RunBrowse("BrowseRanges", &clsOrvPriceBrowse::BrowseRanges); }
+
+bool clsOrvPriceEx::BrowseAvailable() {
+  ErrorTrap trap("BrowseAvailable", kModule);
+  try {
+    trap.Line(1);
+    DefineRanges(false);
+    trap.Line(2);
+    return PriceBrowse().BrowseAvailable();
+  } catch (...) {
+    trap.Report(trap.Context());
+  }
+  return false;
+}
+
+namespace {
+
+constexpr const char* kBrowseHookProgId = "PriceSheetAddin.clsAddBrowse";
+
+// The browse-hook object of the add-in library, created by ProgID and called by member name,
+// on the workbook that holds the sheet.
+com::ObjectRef NewBrowseHook(const std::shared_ptr<excel::Worksheet>& xlsCurrent) {
+  if (!xlsCurrent)
+    throw com::Error(com::vbErr::ObjectNotSet, kModule, "Object variable or With block variable not set");
+  com::ObjectRef hook = com::CreateObject(kBrowseHookProgId);
+  hook->Set("WorkBook", com::Variant(xlsCurrent->Parent()));
+  return hook;
+}
+
+}  // namespace
+
+void clsOrvPriceEx::SpecialBrowseCode(const std::shared_ptr<excel::Worksheet>& xlsCurrent, bool bDelete) {
+  {
+    com::ObjectRef hook = NewBrowseHook(xlsCurrent);
+    hook->Let("sComponent", com::Variant(BrowseComponentName()));
+    hook->Let("bNewMethod", com::Variant(true));
+    hook->Call(bDelete ? "DeleteBrowseFromWorkbook" : "AddBrowseToWorkbook");
+  }
+  SpecialShortcutCode(xlsCurrent, bDelete);
+}
+
+void clsOrvPriceEx::SpecialShortcutCode(const std::shared_ptr<excel::Worksheet>& xlsCurrent, bool bDelete) {
+  com::ObjectRef hook = NewBrowseHook(xlsCurrent);
+  const std::pair<const char*, const char*> entries[] = {{"Service", "Browse OP Services"},
+                                                         {"POService", "Browse PO Services"}};
+  for (const auto& [suffix, caption] : entries) {
+    hook->Let("sComponent", com::Variant(BrowseComponentName() + suffix));
+    hook->Let("sCaption", com::Variant(caption));
+    hook->Let("sCommand", com::Variant(""));
+    hook->Call(bDelete ? "DeleteBrowseShortcut" : "AddBrowseShortcut");
+  }
+}
+
+void clsOrvPriceEx::AddBrowseMembers(com::DispatchTable<clsOrvPriceEx>& t) {
+  using com::Args, com::Variant;
+  const auto none = [](void (clsOrvPriceEx::*member)()) {
+    return [member](clsOrvPriceEx& f, Args) {
+      (f.*member)();
+      return Variant();
+    };
+  };
+  const auto hookCall = [](void (clsOrvPriceEx::*member)(const std::shared_ptr<excel::Worksheet>&, bool)) {
+    return [member](clsOrvPriceEx& f, Args a) {
+      (f.*member)(com::Arg(a, 0, "xlsCurrent").As<excel::Worksheet>(), com::Arg(a, 1, "bDelete").ToBool());
+      return Variant();
+    };
+  };
+  t.Get("BrowseServicesAvailable", [](clsOrvPriceEx& f, Args) { return Variant(f.BrowseServicesAvailable()); })
+      .Get("ViewStockAvailable", [](clsOrvPriceEx& f, Args) { return Variant(f.ViewStockAvailable()); })
+      .Method("SpecialBrowseCode", hookCall(&clsOrvPriceEx::SpecialBrowseCode))
+      .Method("SpecialShortcutCode", hookCall(&clsOrvPriceEx::SpecialShortcutCode))
+      .Method("BrowseComponentName", [](clsOrvPriceEx& f, Args) { return Variant(f.BrowseComponentName()); })
+      .Method("AddBrowseWorkbookOpen", [](clsOrvPriceEx& f, Args) { return Variant(f.AddBrowseWorkbookOpen()); })
+      .Method("BrowseStock", none(&clsOrvPriceEx::BrowseStock))
+      .Method("BrowseService", none(&clsOrvPriceEx::BrowseService))
+      .Method("BrowseAvailable", [](clsOrvPriceEx& f, Args) { return Variant(f.BrowseAvailable()); })
+      .Method("BrowseRanges", none(&clsOrvPriceEx::BrowseRanges))
+      .Method("ViewStock",
+              [](clsOrvPriceEx& f, Args) {
+                f.ViewStock(nullptr);  // whatever it is given
+                return Variant();
+              })
+      .Method("BrowsePOService", none(&clsOrvPriceEx::BrowsePOService));
 }
 
 }  // namespace OrvPriceListEx

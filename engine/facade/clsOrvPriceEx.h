@@ -9,6 +9,7 @@
 
 #include "components/common/RegSetting.h"
 #include "engine/contracts/ErpConnectionProvider.h"
+#include "engine/lookup/clsOrvPriceBrowse.h"
 #include "engine/sheet/clsPriceListSheet.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Event.h"
@@ -51,6 +52,28 @@ class clsOrvPriceEx : public com::Dispatch {
   void ValidateRanges(const com::Variant& IrList);
   void ClearAllRanges();
 
+  // ---- Cell browse ----
+  bool BrowseServicesAvailable();
+  bool ViewStockAvailable();
+  // Marks (bDelete False) or unmarks the worksheet's workbook for browsing, then adds or
+  // removes the two service entries of the cell menu (SpecialShortcutCode). Errors of the
+  // browse-hook object reach the caller.
+  void SpecialBrowseCode(const std::shared_ptr<excel::Worksheet>& xlsCurrent, bool bDelete);
+  void SpecialShortcutCode(const std::shared_ptr<excel::Worksheet>& xlsCurrent, bool bDelete);
+  // Always "PriceListBrowse".
+  std::string BrowseComponentName() const { return "PriceListBrowse"; }
+  // Always False: the mark is the workbook property, not an injected Workbook_Open.
+  bool AddBrowseWorkbookOpen() const { return false; }
+  // Browse commands: each reports its own failures and returns normally.
+  void BrowseStock();
+  void BrowseService();
+  void BrowsePOService();
+  void BrowseRanges();
+  // Whether a browse applies to the active cell; False (reported) on a failure.
+  bool BrowseAvailable();
+  // No effect.
+  void ViewStock(const std::shared_ptr<excel::Range>& /*Active_Cell*/) {}
+
   // The registry-settings component, keyed to the engine's settings key.
   const common::RegSetting& RegSetting() const { return m_oRegSetting; }
   bool RangesDefined() const { return m_bRangesDefined; }
@@ -66,6 +89,9 @@ class clsOrvPriceEx : public com::Dispatch {
   void DefineRanges(bool bForce);
   void ValidateSelectedRanges();
   void m_objwkbActive_SheetActivate(com::ObjectRef& Sh);
+  clsOrvPriceBrowse& PriceBrowse();
+  void RunBrowse(const char* command, void (clsOrvPriceBrowse::*member)());
+  static void AddBrowseMembers(com::DispatchTable<clsOrvPriceEx>& table);
 
   bool m_bShowProgressMessage = true;
   bool m_bRangesDefined = false;
@@ -75,6 +101,7 @@ class clsOrvPriceEx : public com::Dispatch {
   std::shared_ptr<contracts::ErpConnectionProvider> m_oConnect;
   std::shared_ptr<excel::Workbook> m_objwkbActive;
   com::EventConnection m_objwkbActiveEvents;
+  std::unique_ptr<clsOrvPriceBrowse> m_oPriceBrowse;
 };
 
 }  // namespace OrvPriceListEx

@@ -265,4 +265,18 @@ void clsPriceListSheet::ValidateModuleRanges() {
   }
 }
 
+// ---- Header cells filled one at a time (a picked purchase list) ----
+
+void clsPriceListSheet::PopulateHeaderCell(std::string_view name, const std::string& value) {
+  const std::string range = DetRngName(name);
+  if (!m_oIrList->RangeExists(range)) return;
+  m_oIrList->Item(range)->Value(com::Variant(value));
+}
+
+void clsPriceListSheet::PopulateSupplierRange(const std::string& value) { PopulateHeaderCell("supplier", value); }
+
+void clsPriceListSheet::PopulateDescriptionRange(const std::string& value) { PopulateHeaderCell("description", value); }
+
+void clsPriceListSheet::PopulatePOPPriceListRange(const std::string& value) { PopulateHeaderCell("price_list", value); }
+
 }  // namespace OrvPriceListEx

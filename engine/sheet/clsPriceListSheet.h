@@ -58,6 +58,12 @@ class clsPriceListSheet {
   std::shared_ptr<excel::Range> SupplierRange();
   std::shared_ptr<excel::Range> DescriptionRange();
 
+  // Header cells of the current list, written as text when the sheet carries them and left
+  // alone (no error) when it does not.
+  void PopulateSupplierRange(const std::string& value);
+  void PopulateDescriptionRange(const std::string& value);
+  void PopulatePOPPriceListRange(const std::string& value);
+
   // Registers the whole catalogue (576 definitions, 62 groups) in the range list.
   void DefineRanges();
   // Checks that the placed ranges form complete price lists; the first incomplete list fails
@@ -68,6 +74,7 @@ class clsPriceListSheet {
   void AddPriceRanges();
   void ValidateModuleRanges();
   bool ExistsDet(std::string_view name);
+  void PopulateHeaderCell(std::string_view name, const std::string& value);
 
   std::shared_ptr<contracts::IrList> m_oIrList;
   std::shared_ptr<excel::Worksheet> m_xlsWrkActive;

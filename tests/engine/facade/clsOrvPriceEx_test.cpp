@@ -13,6 +13,8 @@
 #include "components/rangekit/RangeList.h"
 #include "engine/contracts/ErpErrors.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/Field.h"
+#include "platform/ado/Recordset.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Error.h"
 #include "platform/excel/Application.h"
@@ -106,10 +108,32 @@ class OrvPriceExTest : public ::testing::Test {
 class OrvPriceExErpTest : public OrvPriceExTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_F(OrvPriceExTest, OffersThisPartsMembersByNameInInterfaceOrder) {
-  EXPECT_EQ(facade->MemberNames(),
-            (std::vector<std::string>{"ChangeOrvConnection", "ActiveCell", "wkbActive", "ShowProgressMessage",
-                                      "ProgramName", "About", "FullVersionDescription", "VersionDescription",
-                                      "AddRanges", "ValidateRanges", "ClearAllRanges"}));
+  EXPECT_EQ(facade->MemberNames(), (std::vector<std::string>{"ChangeOrvConnection",
+                                                             "ActiveCell",
+                                                             "wkbActive",
+                                                             "ShowProgressMessage",
+                                                             "ProgramName",
+                                                             "About",
+                                                             "FullVersionDescription",
+                                                             "VersionDescription",
+                                                             "AddRanges",
+                                                             "ValidateRanges",
+                                                             "ClearAllRanges",
+                                                             "BrowseServicesAvailable",
+                                                             "ViewStockAvailable",
+                                                             "SpecialBrowseCode",
+                                                             "SpecialShortcutCode",
+                                                             "BrowseComponentName",
+                                                             "AddBrowseWorkbookOpen",
+                                                             "BrowseStock",
+                                                             "BrowseService",
+                                                             "BrowseAvailable",
+                                                             "BrowseRanges",
+                                                             "ViewStock",
+                                                             "BrowsePOService"}));
+  EXPECT_EQ(facade->Call("BrowseComponentName").ToString(), "PriceListBrowse");
+  EXPECT_EQ(facade->Call("AddBrowseWorkbookOpen"), com::Variant(false));
+  EXPECT_TRUE(facade->Call("ViewStock", {com::Variant(Sheet("Prices")->Range("A2"))}).IsEmpty());
   EXPECT_EQ(facade->Get("programname").ToString(), "PriceListEx");
   EXPECT_COM_ERROR_HAS(facade->Call("UploadSOPPriceLists"), com::vbErr::NotSupported, "UploadSOPPriceLists");
 
@@ -251,6 +275,49 @@ TEST_F(OrvPriceExTest, WithoutAWorkbookTheCommandReportsThatASpreadsheetIsNeeded
   EXPECT_EQ(error.context, "ClearAllRanges of Class Module clsOrvPriceEx");
   EXPECT_NE(error.source.find("\r\nDefineRanges of Class Module clsOrvPriceEx"), std::string::npos) << error.source;
   EXPECT_EQ(common::ErrorReport::ReportCount(), 1);
+}
+
+TEST_F(OrvPriceExTest, BrowseAvailableWithoutAWorkbookAnswersFalseAndReports) {
+  auto bare = std::make_shared<clsOrvPriceEx>();
+  bare->ActiveCell(Sheet("Prices")->Range("A2"));
+  EXPECT_EQ(bare->Call("BrowseAvailable"), com::Variant(false));
+  ASSERT_EQ(recording->Errors().size(), 1u);
+  EXPECT_EQ(recording->Errors()[0].description, "You need to have a spreadsheet open");
+  EXPECT_EQ(recording->Errors()[0].context, "BrowseAvailable of Class Module clsOrvPriceEx");
+}
+
+TEST_F(OrvPriceExTest, BrowseCommandsRunOnTheActiveCellWithTheErpConnection) {
+  ASSERT_TRUE(InstallErp(2));
+  facade->ActiveCell(Sheet("Prices")->Range("A1"));
+  EXPECT_EQ(facade->Call("BrowseAvailable"), com::Variant(false)) << "nothing is placed yet";
+  counting->LayoutStandardSheet(1, 1, 5);  // product in A6:A10
+  // The cell bound after the browse process exists reaches it too.
+  facade->Set("ActiveCell", Sheet("Prices")->Range("A7"));
+  EXPECT_EQ(facade->Call("BrowseAvailable"), com::Variant(true));
+  EXPECT_EQ(facade->Get("BrowseServicesAvailable"), com::Variant(true));
+  EXPECT_EQ(facade->Get("ViewStockAvailable"), com::Variant(false));
+  recording->Pick({0, 1});
+  facade->Call("BrowseStock");
+  EXPECT_TRUE(recording->Errors().empty()) << recording->Errors().front().description;
+  auto connection = database->Open();
+  auto rs = connection->Execute("select product, description from stock_items order by product");
+  for (int32_t row : {2, 3}) {
+    std::string code, description;
+    EXPECT_TRUE(counting->GetText("product", code, row));
+    EXPECT_TRUE(counting->GetText("product_desc", description, row));
+    EXPECT_EQ(code, rs->Fields(0).Value().ToString()) << row;
+    EXPECT_EQ(description, rs->Fields(1).Value().ToString()) << row;
+    rs->MoveNext();
+  }
+  EXPECT_EQ(facade->Get("ViewStockAvailable"), com::Variant(false)) << "read when availability is asked";
+  facade->Call("BrowseAvailable");
+  EXPECT_EQ(facade->Get("ViewStockAvailable"), com::Variant(true));
+
+  // The browse reports its own failure; the facade adds no second report.
+  facade->Set("ActiveCell", Sheet("Prices")->Range("Z40"));
+  facade->Call("BrowseStock");
+  ASSERT_EQ(recording->Errors().size(), 1u);
+  EXPECT_EQ(recording->Errors()[0].context, "BrowseStock of Class Module clsOrvPriceBrowse");
 }
 
 TEST(OrvPriceExAloneTest, AMissingRangeComponentIsNotMistakenForAMissingSpreadsheet) {
