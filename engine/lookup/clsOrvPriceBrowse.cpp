@@ -10,6 +10,7 @@
 #include "engine/sheet/clsPriceListSheet.h"
 #include "platform/base/Text.h"
 #include "platform/excel/Range.h"
+#include "platform/excel/Worksheet.h"
 #include "platform/xarray/XArrayDB.h"
 
 namespace OrvPriceListEx {
@@ -93,9 +94,10 @@ void clsOrvPriceBrowse::CheckRowsFit(int32_t rows, std::initializer_list<const c
     const int32_t count = static_cast<int32_t>(list.Item(name)->Rows()->Count());
     const int32_t fit = std::max(0, count - m_lCurrentRow + 1);
     if (rows > fit) {
-      RaiseAppError(0, std::to_string(rows) + " rows were picked, but from row " + std::to_string(m_lCurrentRow) +
-                           " only " + std::to_string(fit) + " fit in the range \"" + name + "\" (it has " +
-                           std::to_string(count) + " rows); nothing was written");
+      const std::string cell = m_rngActiveCell->Worksheet()->Name() + "!" + m_rngActiveCell->Address(false, false);
+      RaiseAppError(0, std::to_string(rows) + " rows were picked at " + cell + ", but from row " +
+                           std::to_string(m_lCurrentRow) + " only " + std::to_string(fit) + " fit in the range \"" +
+                           name + "\" (it has " + std::to_string(count) + " rows); nothing was written");
     }
   }
 }

@@ -217,8 +217,8 @@ TEST_P(clsOrvPriceBrowseTest, PickedRowsPastTheEndOfTheRangeAreRefusedWhole) {
   const auto errors = recording->Errors();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].description,
-            "3 rows were picked, but from row 19 only 2 fit in the range \"product\" (it has 20 rows); nothing was "
-            "written");
+            "3 rows were picked at Prices!A20, but from row 19 only 2 fit in the range \"product\" (it has 20 rows); "
+            "nothing was written");
   EXPECT_EQ(errors[0].context, "BrowseStock of Class Module clsOrvPriceBrowse");
   EXPECT_EQ(Rows("A20", 2, 4), (std::vector<std::string>{"|||", "|||"}));
 }
