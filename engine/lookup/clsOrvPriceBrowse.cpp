@@ -21,13 +21,13 @@ constexpr const char* kNotAvailable = "Browse not available for this Excel cell"
 
 std::string ReportContext(const char* procedure) { return std::string(procedure) + " of Class Module " + kClass; }
 
-// Codes and descriptions are written as text. A price is written as a number, as the sheet's
-// number columns hold it, so that it stays a number in the cell.
-void WriteValue(contracts::IrList& list, const std::string& name, const com::Variant& value, int32_t row) {
-  if (value.IsNumeric() && !value.IsString()) {
-    list.SetNumber(name, value.ToDouble(), row);
+// A price or cost as a number, as the sheet's number columns hold it, so that the cell shows a
+// number; an unknown one empties the cell.
+void WriteAmount(contracts::IrList& list, const std::string& name, const com::Variant& value, int32_t row) {
+  if (value.IsNull() || value.IsEmpty()) {
+    list.SetText(name, "", row);
   } else {
-    list.SetText(name, NullToString(value), row);
+    list.SetNumber(name, value.ToDouble(), row);
   }
 }
 
@@ -122,10 +122,10 @@ void clsOrvPriceBrowse::BrowseProducts(const ProductPick& pick) {
     for (int32_t k = 0; k < count; ++k) {
       trap.Line(4);
       const int32_t row = m_lCurrentRow + k;
-      WriteValue(list, "product", com::Variant(NullToString(rows.Value(k, 0))), row);
-      WriteValue(list, "product_desc", com::Variant(NullToString(rows.Value(k, 1))), row);
-      if (pick.priceColumn >= 0) WriteValue(list, "standard_price", rows.Value(k, pick.priceColumn), row);
-      WriteValue(list, "standard_cost", rows.Value(k, pick.costColumn), row);
+      list.SetText("product", NullToString(rows.Value(k, 0)), row);
+      list.SetText("product_desc", NullToString(rows.Value(k, 1)), row);
+      if (pick.priceColumn >= 0) WriteAmount(list, "standard_price", rows.Value(k, pick.priceColumn), row);
+      WriteAmount(list, "standard_cost", rows.Value(k, pick.costColumn), row);
     }
   } catch (...) {
     trap.Report(ReportContext(pick.procedure));

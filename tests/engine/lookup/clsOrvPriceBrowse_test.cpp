@@ -36,7 +36,7 @@ class clsOrvPriceBrowseTest : public testsupport::ErpFixture {
     Exec(
         "insert into stock_items (product, description, price, unit_code, standard_cost, current_cost, expected_cost)"
         " values ('A1', 'Anchor', 2.5, 'EACH', 1.25, 0, 0), ('B''2', 'Bolt', 0.5, 'BOX', 0.2, 0, 0),"
-        " ('C3', 'Clip', 1, 'EACH', 0.4, 0, 0)");
+        " ('C3', 'Clip', 1, 'EACH', 0.4, 0, 0), ('D4', 'Dowel', NULL, NULL, NULL, NULL, NULL)");
     Exec(
         "insert into sop_services (product, description, list_price, unit_of_sale, cost)"
         " values ('FIT', 'Fitting', 40, 'HOUR', 25)");
@@ -107,6 +107,8 @@ class clsOrvPriceBrowseTest : public testsupport::ErpFixture {
 
 TEST_P(clsOrvPriceBrowseTest, PickedProductsFillTheirRowsFromTheActiveCell) {
   sheet->Range("C3")->Value(com::Variant("kept"));
+  sheet->Range("C12")->Value(com::Variant(9.0));
+  sheet->Range("D12")->Value(com::Variant(8.0));
   const struct {
     const char* what;
     void (clsOrvPriceBrowse::*browse)();
@@ -125,6 +127,8 @@ TEST_P(clsOrvPriceBrowseTest, PickedProductsFillTheirRowsFromTheActiveCell) {
       // A purchase service writes no standard price.
       {"purchase service", &clsOrvPriceBrowse::BrowsePOService, "A3", {0}, "A3", {"HAUL|Haulage|kept|10"}},
       {"sales service", &clsOrvPriceBrowse::BrowseService, "A4", {0}, "A4", {"FIT|Fitting|40|25"}},
+      // Unknown amounts leave their cells empty.
+      {"no price", &clsOrvPriceBrowse::BrowseStock, "A12", {3}, "A12", {"D4|Dowel||"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
