@@ -46,6 +46,9 @@ class AnsweredTerminal : public Service {
   std::vector<size_t> ShowPickList(const PickList& list) override {
     return Try([&] { return m_scripted.ShowPickList(list); }, [&] { return m_terminal.ShowPickList(list); }, true);
   }
+  std::optional<std::string> InputBox(const TextInput& input) override {
+    return Try([&] { return m_scripted.InputBox(input); }, [&] { return m_terminal.InputBox(input); }, true);
+  }
   void ShowDialog(forms::Form& form) override {
     Try(
         [&] {

@@ -44,6 +44,17 @@ std::vector<size_t> RecordingService::ShowPickList(const PickList& list) {
   return m_entries.back().picked;
 }
 
+std::optional<std::string> RecordingService::InputBox(const TextInput& input) {
+  Entry entry{Entry::Kind::Input, input.prompt, {}, {}, 0, {}, {}, {}, input};
+  m_entries.push_back(entry);
+  if (m_texts.empty()) {
+    throw com::Error(com::vbErr::InvalidCall, "ui", "No answer was given for \"" + input.prompt + "\"");
+  }
+  auto text = m_texts.front();
+  m_texts.pop_front();
+  return text;
+}
+
 void RecordingService::ShowDialog(forms::Form& form) {
   m_entries.push_back(Entry{Entry::Kind::Dialog, form.Name(), {}, {}, 0, {}, {}, DialogView(form).Text()});
   const DialogAnswer answer = TakeAnswer(m_dialogs, "the dialog " + form.Name() + " (\"" + form.Caption() + "\")");

@@ -16,7 +16,7 @@ namespace ui {
 class RecordingService : public Service {
  public:
   struct Entry {
-    enum class Kind { Message, Error, Progress, HideProgress, PickList, Dialog, Administration } kind;
+    enum class Kind { Message, Error, Progress, HideProgress, PickList, Dialog, Administration, Input } kind;
     std::string text;            // message text, error description, progress text, dialog name
     Message message;             // Kind::Message
     ErrorInfo error;             // Kind::Error
@@ -24,6 +24,7 @@ class RecordingService : public Service {
     PickList pickList;           // Kind::PickList
     std::vector<size_t> picked;  // Kind::PickList
     std::string drawing{};       // Kind::Dialog: the dialog as it was first shown (DialogView)
+    TextInput input{};           // Kind::Input
   };
   // How a test answers a dialog: actions in the script language (DialogScript), or code that
   // acts on the form as a person would.
@@ -33,6 +34,8 @@ class RecordingService : public Service {
   void Answer(int button) { m_answers.push_back(button); }
   // The next pick list is answered with these rows (none: cancelled).
   void Pick(std::vector<size_t> rows) { m_picks.push_back(std::move(rows)); }
+  // The next text input is answered with this text (nothing: cancelled).
+  void Type(std::optional<std::string> text) { m_texts.push_back(std::move(text)); }
   // The next dialog is answered so; when the answer ends with the dialog still open, the
   // dialog is closed as a person closes it (its Cancel button, else unloaded).
   void AnswerDialog(DialogAnswer answer) { m_dialogs.push_back(std::move(answer)); }
@@ -44,6 +47,7 @@ class RecordingService : public Service {
   void ShowProgress(std::string_view text) override;
   void HideProgress() override;
   std::vector<size_t> ShowPickList(const PickList& list) override;
+  std::optional<std::string> InputBox(const TextInput& input) override;
   void ShowDialog(forms::Form& form) override;
   bool Administer(RangeAdministration& administration) override;
 
@@ -59,6 +63,7 @@ class RecordingService : public Service {
  private:
   std::deque<int> m_answers;
   std::deque<std::vector<size_t>> m_picks;
+  std::deque<std::optional<std::string>> m_texts;
   std::deque<DialogAnswer> m_dialogs;
   std::deque<std::string> m_admins;
   std::vector<Entry> m_entries;

@@ -71,7 +71,7 @@ void ScriptedService::AddAnswer(std::string_view line, std::string_view origin) 
     while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '=') out += line[i++];
     return out;
   };
-  const std::string usage = " (write: dialog|message|pick|admin TARGET = ANSWER)";
+  const std::string usage = " (write: dialog|message|pick|input|admin TARGET = ANSWER)";
 
   std::string kindWord = word();
   for (char& c : kindWord) c = base::LowerChar(c);
@@ -84,6 +84,8 @@ void ScriptedService::AddAnswer(std::string_view line, std::string_view origin) 
     kind = Kind::Pick;
   } else if (kindWord == "admin") {
     kind = Kind::Admin;
+  } else if (kindWord == "input") {
+    kind = Kind::Input;
   } else {
     Fail(where + ": \"" + kindWord + "\" is not a kind of answer in \"" + std::string(line) + "\"" + usage);
   }
@@ -169,6 +171,20 @@ std::vector<size_t> ScriptedService::ShowPickList(const PickList& list) {
   const Answer* answer = Take(Kind::Pick, {list.title, list.prompt});
   if (answer == nullptr) Fail("No answer was given for the pick list \"" + list.title + "\"");
   return DialogScript::PickAnswer(answer->answer, list);
+}
+
+std::optional<std::string> ScriptedService::InputBox(const TextInput& input) {
+  const Answer* answer = Take(Kind::Input, {input.prompt, input.title});
+  if (answer == nullptr) Fail("No answer was given for \"" + input.prompt + "\"");
+  const std::string& written = answer->answer;
+  std::optional<std::string> text = written;
+  if (written == "none") {
+    text.reset();
+  } else if (written.size() >= 2 && written.front() == '"' && written.back() == '"') {
+    text = DialogScript::Words(written, answer->origin).at(0);
+  }
+  m_out << input.prompt << " -> " << (text ? *text : std::string("(cancelled)")) << "\n";
+  return text;
 }
 
 void ScriptedService::ShowDialog(forms::Form& form) {

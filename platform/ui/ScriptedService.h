@@ -5,9 +5,9 @@
 //
 // One answer per flag or script line:
 //   KIND TARGET = ANSWER
-// KIND is dialog, message, pick or admin. TARGET says which showing the answer is for: a
-// dialog's name or caption, a message's text or title, a pick list's title, the range
-// administration's title; it may hold the wildcards "*" and "?", and is written in double
+// KIND is dialog, message, pick, input or admin. TARGET says which showing the answer is for: a
+// dialog's name or caption, a message's text or title, a pick list's title, a text input's
+// prompt or title, the range administration's title; it may hold the wildcards "*" and "?", and is written in double
 // quotes when it holds blanks ("*" alone matches every showing of that kind). ANSWER is written
 // as DialogScript describes. Each showing takes the first answer not yet used whose kind and
 // target match, so several answers for one target are used in the order given. In a script
@@ -15,6 +15,9 @@
 //   message "Confirm cleardown of data on sheet?" = OK
 //   dialog frmUploadConfirmation = uncheck chkPOPPriceList(0); click OK
 //   message "Product/Service Code: * not found" = "Accept All"
+//   input "Date*" = 2027-04-17
+// A text input's answer is the text (in double quotes to keep blanks at its ends); the single
+// word none cancels it.
 //
 // A message with a single button informs and asks nothing: it is written to the output and
 // acknowledged without an answer. Error reports go to the error stream; progress is not shown.
@@ -48,11 +51,12 @@ class ScriptedService : public Service {
   void ShowProgress(std::string_view text) override;
   void HideProgress() override;
   std::vector<size_t> ShowPickList(const PickList& list) override;
+  std::optional<std::string> InputBox(const TextInput& input) override;
   void ShowDialog(forms::Form& form) override;
   bool Administer(RangeAdministration& administration) override;
 
  private:
-  enum class Kind { Dialog, Message, Pick, Admin };
+  enum class Kind { Dialog, Message, Pick, Admin, Input };
   struct Answer {
     Kind kind;
     std::string target;

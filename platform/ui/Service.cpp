@@ -68,6 +68,10 @@ void SetCurrent(std::shared_ptr<Service> service) {
   forms::SetDialogHost(Slot());
 }
 
+std::optional<std::string> Service::InputBox(const TextInput& input) {
+  throw com::Error(com::vbErr::InvalidCall, "ui", "No one can answer \"" + input.prompt + "\" here");
+}
+
 void Service::ShowDialog(forms::Form& form) {
   throw com::Error(com::vbErr::InvalidCall, "ui",
                    "No one can answer the dialog " + form.Name() + " (\"" + form.Caption() + "\") here");

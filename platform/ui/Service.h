@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,14 @@ struct PickList {
   size_t start = 0;  // the row the person starts from (the one nearest the text given)
 };
 
+// A text to type: a prompt and the text offered to start from (taken when the person just
+// confirms).
+struct TextInput {
+  std::string title;
+  std::string prompt;
+  std::string text;
+};
+
 // What an error report shows: the number (shown in hexadecimal), the description, the trail of
 // places it passed (one per line, innermost first) and the context of the reporting procedure.
 struct ErrorInfo {
@@ -64,6 +73,9 @@ class Service : public forms::DialogHost {
   virtual void HideProgress() = 0;
   // Shows a pick list and returns the rows picked (none: cancelled).
   virtual std::vector<size_t> ShowPickList(const PickList& list) = 0;
+  // Lets the person type a text; nothing when they cancelled. The default fails with an error
+  // naming the prompt, as a service that cannot ask must.
+  virtual std::optional<std::string> InputBox(const TextInput& input);
   // Lets the person work with a loaded dialog; returns once it has unloaded. The default fails
   // with an error naming the dialog, as a service that cannot show one must.
   void ShowDialog(forms::Form& form) override;

@@ -238,6 +238,16 @@ std::vector<size_t> TerminalService::ShowPickList(const PickList& list) {
   }
 }
 
+std::optional<std::string> TerminalService::InputBox(const TextInput& input) {
+  std::string text = "\n" + Bold("== " + input.title + " ==") + "\n";
+  Write(text);
+  const auto line =
+      ReadLine(input.prompt + (input.text.empty() ? "" : " [" + input.text + "]") + " (end of input cancels): ");
+  if (!line) return std::nullopt;
+  const std::string typed(base::Trim(*line));
+  return typed.empty() ? input.text : typed;
+}
+
 void TerminalService::ShowDialog(forms::Form& form) {
   bool draw = true;
   while (form.Loaded()) {

@@ -33,6 +33,7 @@ class TerminalService : public Service {
   void ShowProgress(std::string_view text) override;
   void HideProgress() override;
   std::vector<size_t> ShowPickList(const PickList& list) override;
+  std::optional<std::string> InputBox(const TextInput& input) override;
   void ShowDialog(forms::Form& form) override;
   bool Administer(RangeAdministration& administration) override;
 

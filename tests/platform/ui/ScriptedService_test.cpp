@@ -49,6 +49,20 @@ TEST_F(ScriptedServiceTest, AnswerListIsPlayedToTheEndInOrder) {
             "Price List: Sheet saved\n");
 }
 
+TEST_F(ScriptedServiceTest, TextInputsAreAnsweredByPromptOrTitle) {
+  service->AddAnswer("input \"Date*\" = 2027-04-17");
+  service->AddAnswer("input Dates = \" keep blanks \"");
+  service->AddAnswer("input * = none");
+  const ui::TextInput date{"Dates", "Date (yyyy-mm-dd)", "2027-01-01"};
+  EXPECT_EQ(ui::Current().InputBox(date), std::optional<std::string>("2027-04-17"));
+  EXPECT_EQ(ui::Current().InputBox(date), std::optional<std::string>(" keep blanks "));
+  EXPECT_EQ(ui::Current().InputBox(date), std::nullopt) << "none cancels";
+  EXPECT_COM_ERROR(ui::Current().InputBox(date), com::vbErr::InvalidCall,
+                   "No answer was given for \"Date (yyyy-mm-dd)\"");
+  EXPECT_EQ(out.str(),
+            "Date (yyyy-mm-dd) -> 2027-04-17\nDate (yyyy-mm-dd) ->  keep blanks \nDate (yyyy-mm-dd) -> (cancelled)\n");
+}
+
 TEST_F(ScriptedServiceTest, ADialogOrPromptWithoutAnAnswerIsAnErrorNamingIt) {
   service->AddAnswer("dialog frmOther = click OK");
   sample::frmHowToSave form;
@@ -80,12 +94,14 @@ TEST_F(ScriptedServiceTest, AnswersThatCannotBeReadNameWhereTheyCameFrom) {
   const Case cases[] = {
       {"dialogue x = click OK",
        "--answer 3: \"dialogue\" is not a kind of answer in \"dialogue x = click OK\" (write: "
-       "dialog|message|pick|admin TARGET = ANSWER)"},
+       "dialog|message|pick|input|admin TARGET = ANSWER)"},
       {"message \"Confirm\" OK",
-       "--answer 3: the answer \"message \"Confirm\" OK\" needs a target and \"=\" (write: dialog|message|pick|admin "
+       "--answer 3: the answer \"message \"Confirm\" OK\" needs a target and \"=\" (write: "
+       "dialog|message|pick|input|admin "
        "TARGET = ANSWER)"},
       {"pick Stock =  ",
-       "--answer 3: the answer \"pick Stock =  \" gives nothing after \"=\" (write: dialog|message|pick|admin TARGET "
+       "--answer 3: the answer \"pick Stock =  \" gives nothing after \"=\" (write: dialog|message|pick|input|admin "
+       "TARGET "
        "= ANSWER)"},
       {"dialog frmX = type a \"b", "--answer 3: a quote is not closed in \"type a \"b\""},
   };

@@ -205,6 +205,16 @@ TEST_F(TerminalStreams, LongPickListsShowAWindowAndTypedTextFilters) {
       << out;
 }
 
+TEST_F(TerminalStreams, TextInputsOfferTheirTextAndEndOfInputCancels) {
+  Input("\n 2027-04-17 \n");
+  ui::TerminalService terminal(m_in, m_out, m_err);
+  const ui::TextInput date{"Dates", "Date", "2027-01-01"};
+  EXPECT_EQ(terminal.InputBox(date), std::optional<std::string>("2027-01-01")) << "an empty line takes the offer";
+  EXPECT_EQ(terminal.InputBox(date), std::optional<std::string>("2027-04-17"));
+  EXPECT_EQ(terminal.InputBox(date), std::nullopt);
+  EXPECT_NE(Output().find("Date [2027-01-01] (end of input cancels): "), std::string::npos) << Output();
+}
+
 // The range component's side: one range, placed where the person says; finishing needs it placed.
 class OneRange : public ui::RangeAdministration {
  public:
