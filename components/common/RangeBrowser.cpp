@@ -9,6 +9,7 @@
 #include "platform/com/Date.h"
 #include "platform/com/Error.h"
 #include "platform/excel/Range.h"
+#include "platform/ui/Service.h"
 #include "platform/xarray/XArrayDB.h"
 
 namespace common {
@@ -36,6 +37,23 @@ std::optional<com::Date> CellDate(const com::Variant& value) {
   return std::nullopt;
 }
 
+// The row of the date list that lets the person type a date of their own.
+constexpr const char* kTypedDate = "other";
+
+// A date the person types, starting from `start`; nothing when they cancel. Text that is no
+// date fails with "Type mismatch" (13) naming it.
+std::optional<com::Date> TypedDate(const std::string& start) {
+  const std::string form = com::Date::ShortDateFormat();
+  const auto typed = ui::Current().InputBox({"Dates", "Date (yyyy-mm-dd or " + form + ")", start});
+  if (!typed) return std::nullopt;
+  const auto date = com::Date::Parse(*typed);
+  if (!date) {
+    throw com::Error(com::vbErr::TypeMismatch, kClass,
+                     "Type mismatch: \"" + *typed + "\" is not a date (write it as yyyy-mm-dd or " + form + ")");
+  }
+  return date->DatePart();
+}
+
 }  // namespace
 
 RangeBrowser::RangeBrowser() = default;
@@ -55,11 +73,17 @@ bool RangeBrowser::BrowseCell(std::string& text) {
   com::Variant result;
   ShowPickList(start, result);
   if (!PickMade()) return false;
-  const std::string code = PickedRows()->Value(0, 0).ToString();
-  if (base::EqualsNoCase(m_sRangeType, "gen_date")) {
-    m_rngCell->Value(com::Variant(*com::Date::FromIso(code)));
-  } else {
+  std::string code = PickedRows()->Value(0, 0).ToString();
+  if (!base::EqualsNoCase(m_sRangeType, "gen_date")) {
     m_rngCell->Value(com::Variant(code));
+  } else {
+    std::optional<com::Date> date = com::Date::FromIso(code);
+    if (code == kTypedDate) {
+      date = TypedDate(start.ToString());
+      if (!date) return false;
+      code = date->ToIso();
+    }
+    m_rngCell->Value(com::Variant(*date));
   }
   text = code;
   return true;
@@ -117,6 +141,7 @@ PickListBrowser::Source RangeBrowser::Dates(std::string_view startText) const {
   std::sort(dates.begin(), dates.end());
   dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
   Source source{"Dates", {"Date", "Shown As", "Day"}, {}, false};
+  source.rows.push_back({com::Variant(kTypedDate), com::Variant("another date, typed"), com::Variant("")});
   for (const com::Date& d : dates) {
     source.rows.push_back({com::Variant(d.ToIso()), com::Variant(d.ShortDateText()), com::Variant(WeekdayName(d))});
   }

@@ -7,7 +7,7 @@
 //   "currency"        the currencies (code, name)
 //   "gen_date"        dates: the cell's own date, today, and the first and last days of the
 //                     thirteen months from the cell's date (or today); picked by row or by
-//                     the date written yyyy-mm-dd
+//                     the date written yyyy-mm-dd; the row "other" asks for a date typed
 // The picked code or date becomes the cell's value.
 
 #include <memory>

@@ -84,25 +84,52 @@ TEST_P(RangeBrowserTest, ThePickedCodeBecomesTheCellsValue) {
   }
 }
 
-TEST_P(RangeBrowserTest, ADateIsPickedAroundTheCellsDate) {
-  // Far enough ahead that today comes first: today, the first of the cell's month, the cell's
-  // date, the last of its month, then the first and last days of the twelve months after it.
+TEST_P(RangeBrowserTest, ADateIsPickedAroundTheCellsDateOrTyped) {
+  // Far enough ahead that today comes first: the row for a typed date, today, the first of the
+  // cell's month, the cell's date, the last of its month, then the first and last days of the
+  // twelve months after it.
   cell->Value(com::Variant(com::Date::FromYmd(2090, 3, 15)));
   browser.RangeType("gen_date");
-  recording->Pick({3});
+  recording->Pick({4});
   std::string text;
   ASSERT_TRUE(browser.BrowseCell(text));
   const auto& shown = recording->Entries().back().pickList;
   EXPECT_EQ(shown.columns, (std::vector<std::string>{"Date", "Shown As", "Day"}));
-  ASSERT_EQ(shown.rows.size(), 28u);
-  EXPECT_EQ(shown.start, 2u);
-  EXPECT_EQ(shown.rows[1][0], "2090-03-01");
-  EXPECT_EQ(shown.rows[2], (std::vector<std::string>{"2090-03-15", "15/03/2090", "Wednesday"}));
-  EXPECT_EQ(shown.rows[4][0], "2090-04-01");
+  ASSERT_EQ(shown.rows.size(), 29u);
+  EXPECT_EQ(shown.start, 3u);
+  EXPECT_EQ(shown.rows[0][0], "other");
+  EXPECT_EQ(shown.rows[2][0], "2090-03-01");
+  EXPECT_EQ(shown.rows[3], (std::vector<std::string>{"2090-03-15", "15/03/2090", "Wednesday"}));
+  EXPECT_EQ(shown.rows[5][0], "2090-04-01");
   EXPECT_EQ(shown.rows.back()[0], "2091-03-31");
   EXPECT_EQ(text, "2090-03-31");
   EXPECT_EQ(cell->Value(), com::Variant(com::Date::FromYmd(2090, 3, 31)));
   EXPECT_EQ(cell->Text(), com::Variant("31/03/2090")) << "shown as a date";
+
+  // The row "other" asks for a date, offering the cell's.
+  const struct {
+    std::optional<std::string> typed;
+    bool picked;
+    const char* cell;
+  } typed[] = {
+      {"2027-04-17", true, "17/04/2027"},
+      {"18/04/2027", true, "18/04/2027"},
+      {std::nullopt, false, "18/04/2027"},  // cancelled: the cell stays
+  };
+  for (const auto& t : typed) {
+    recording->Pick({0});
+    recording->Type(t.typed);
+    text.clear();
+    EXPECT_EQ(browser.BrowseCell(text), t.picked);
+    EXPECT_EQ(cell->Text(), com::Variant(t.cell));
+  }
+  EXPECT_EQ(recording->Entries().back().input.prompt, "Date (yyyy-mm-dd or dd/mm/yyyy)");
+  EXPECT_EQ(recording->Entries().back().input.text, "2027-04-18");
+  recording->Pick({0});
+  recording->Type("soon");
+  EXPECT_COM_ERROR(browser.BrowseCell(text), com::vbErr::TypeMismatch,
+                   "Type mismatch: \"soon\" is not a date (write it as yyyy-mm-dd or dd/mm/yyyy)");
+  EXPECT_EQ(cell->Text(), com::Variant("18/04/2027"));
 }
 
 TEST_P(RangeBrowserTest, NothingPickedLeavesTheCellAndUnknownTypesFail) {
