@@ -12,12 +12,14 @@ void AddCheckCommand(CLI::App& app, HostContext& context);
 void AddInspectCommand(CLI::App& app, HostContext& context);
 void AddCellsCommand(CLI::App& app, HostContext& context);
 void AddMenuCommand(CLI::App& app, HostContext& context);
+void AddBrowseCommand(CLI::App& app, HostContext& context);
+void AddMarkCommand(CLI::App& app, HostContext& context);
 
 const std::vector<CommandAdder>& Commands() {
   // In the order a person meets them: set up, look, change, then the tools.
   static const std::vector<CommandAdder> commands = {
-      AddSetupCommand, AddErpCommand,   AddInspectCommand, AddCellsCommand,    AddCheckCommand,
-      AddAdminCommand, AddClearCommand, AddMenuCommand,    AddSettingsCommand, AddRegisterCommand,
+      AddSetupCommand, AddErpCommand,  AddInspectCommand, AddCellsCommand, AddCheckCommand,    AddAdminCommand,
+      AddClearCommand, AddMarkCommand, AddBrowseCommand,  AddMenuCommand,  AddSettingsCommand, AddRegisterCommand,
   };
   return commands;
 }

@@ -87,9 +87,11 @@ void CreateDemo(const std::filesystem::path& dir) {
     if (common::ErrorReport::ReportCount() > 0) {
       throw com::Error(com::vbObjectError, "pricesheet setup", "The demo workbook could not be laid out");
     }
+    // marked for browsing, so that its cells offer the pick lists from the start
+    facade->Call("SpecialBrowseCode", {com::Variant(workbook->ActiveSheet()), com::Variant(false)});
     workbook->SaveAs(book);
-    std::printf("created the demo workbook %s (%d sales and %d purchase lists, %d rows)\n", book.string().c_str(),
-                kDemoSalesLists, kDemoPurchaseLists, kDemoRows);
+    std::printf("created the demo workbook %s (%d sales and %d purchase lists, %d rows), marked for browsing\n",
+                book.string().c_str(), kDemoSalesLists, kDemoPurchaseLists, kDemoRows);
   } catch (...) {
     std::error_code ec;
     std::filesystem::remove(db, ec);
