@@ -18,6 +18,12 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Error.h"
 #include "platform/excel/Application.h"
+#include "platform/excel/CommandBar.h"
+#include "platform/excel/CommandBarControl.h"
+#include "platform/excel/CommandBarControls.h"
+#include "platform/excel/CommandBars.h"
+#include "platform/excel/DocumentProperties.h"
+#include "platform/excel/DocumentProperty.h"
 #include "platform/excel/Names.h"
 #include "platform/excel/Range.h"
 #include "platform/excel/Sheets.h"
@@ -318,6 +324,41 @@ TEST_F(OrvPriceExTest, BrowseCommandsRunOnTheActiveCellWithTheErpConnection) {
   facade->Call("BrowseStock");
   ASSERT_EQ(recording->Errors().size(), 1u);
   EXPECT_EQ(recording->Errors()[0].context, "BrowseStock of Class Module clsOrvPriceBrowse");
+}
+
+TEST_F(OrvPriceExTest, SpecialBrowseCodeMarksTheWorkbookAndAddsTheServiceEntriesOnce) {
+  com::ClassRegistry::RegisterServer(kLib / "PriceSheetAddin.so");
+  auto cell = app->CommandBars()->Item("Cell")->Controls();
+  // The captions of the entries before "Cut", each with its tag.
+  auto entries = [&] {
+    std::vector<std::string> out;
+    for (const auto& control : cell->All()) {
+      if (control->Caption() == "Cu&t") break;
+      out.push_back(control->Caption() + "=" + control->Tag());
+    }
+    return out;
+  };
+  auto mark = [&] {
+    auto property = book->CustomDocumentProperties()->Find("PriceListBrowse");
+    return property ? property->Value() : com::Variant();
+  };
+  const std::vector<std::string> services{"Browse OP Services=PriceListBrowseService",
+                                          "Browse PO Services=PriceListBrowsePOService"};
+  const com::Variant sheet(Sheet("Notes"));
+  facade->Call("SpecialBrowseCode", {sheet, com::Variant(false)});
+  EXPECT_EQ(mark(), com::Variant(true));
+  EXPECT_EQ(entries(), services);
+  // Entries already there are left as they are.
+  cell->Item("Browse OP Services")->Tag("another program's");
+  facade->Call("SpecialShortcutCode", {sheet, com::Variant(false)});
+  EXPECT_EQ(entries(), (std::vector<std::string>{"Browse OP Services=another program's", services[1]}));
+
+  facade->Call("SpecialBrowseCode", {sheet, com::Variant(true)});
+  EXPECT_EQ(mark(), com::Variant(false)) << "unmarked, not deleted";
+  EXPECT_TRUE(entries().empty());
+  // Without an entry to delete the browse hook's error reaches the caller.
+  EXPECT_THROW(facade->Call("SpecialShortcutCode", {sheet, com::Variant(true)}), com::Error);
+  EXPECT_TRUE(recording->Errors().empty());
 }
 
 TEST(OrvPriceExAloneTest, AMissingRangeComponentIsNotMistakenForAMissingSpreadsheet) {
