@@ -148,10 +148,12 @@ void AddBrowseCommand(CLI::App& app, HostContext& context) {
       "At a terminal the list is shown and answered there: type row numbers or codes, or a text\n"
       "to list the rows holding it. The workbook is saved only when something was written and\n"
       "no error was reported.\n\n"
+      "A date cell's list also offers the row \"other\", which asks for a date typed.\n\n"
       "Examples:\n"
-      "  pricesheet browse prices.xlsx A6 --pick P1001 P1002\n"
+      "  pricesheet browse prices.xlsx A6 --pick P0001 P0002\n"
       "  pricesheet browse prices.xlsx Prices!A9 --entry po-services --pick 1\n"
-      "  pricesheet --no-input browse prices.xlsx N1 --answer 'pick * = S200'");
+      "  pricesheet --no-input browse prices.xlsx Z4 --answer 'pick * = 2'\n"
+      "  pricesheet --no-input browse prices.xlsx G6 --pick other --answer 'input * = 2027-04-17'");
   cmd->callback([&context, options]() { Browse(context, *options); });
 }
 

@@ -43,7 +43,7 @@ void AddWorkbookOptions(CLI::App& command, HostContext& context, WorkbookOptions
       ->type_name("CONNECTION");
   command
       .add_option("--answer", options.answers,
-                  "An answer given in advance, as KIND TARGET = ANSWER (KIND: message, dialog, pick, admin)")
+                  "An answer given in advance, as KIND TARGET = ANSWER (KIND: message, dialog, pick, input, admin)")
       ->type_name("TEXT");
   command.add_option("--script", options.scripts, "A file of answers, one a line")
       ->type_name("FILE")

@@ -80,20 +80,25 @@ TEST_F(BrowseCommandTest, TwoStockCodesPickedOnTheFirstProductCellFillTwoRows) {
   EXPECT_NE(run.output.find("[None, None, None, None]"), std::string::npos) << "row 8 untouched\n" << run.output;
 }
 
-TEST_F(BrowseCommandTest, CustomersAndPurchaseListsArePickedByPosition) {
+TEST_F(BrowseCommandTest, CustomersPurchaseListsAndDatesArePickedOrTyped) {
   auto run = Pricesheet({"--no-input", "browse", book.string(), "B7", "--pick", "2"});
   ASSERT_EQ(run.status, 0) << run.output;
   // The supplier cell of the first purchase list (Z4): the list fills that list's header.
   run = Pricesheet({"--no-input", "browse", book.string(), "Prices!Z4", "--answer", "pick * = 2"});
   ASSERT_EQ(run.status, 0) << run.output;
+  // A promotion start date typed on the list's "other" row.
+  run =
+      Pricesheet({"--no-input", "browse", book.string(), "G6", "--pick", "other", "--answer", "input * = 2027-04-17"});
+  ASSERT_EQ(run.status, 0) << run.output;
   run = Peer(
+      "print(ws['G6'].value.date())\n"
       "print((ws['B7'].value, ws['C7'].value) ==\n"
       "      db.execute('select customer, name from customers order by customer').fetchall()[1])\n"
       "print((ws['Z4'].value, ws['Z1'].value, ws['Z3'].value) ==\n"
       "      db.execute(\"select customer_code, price_list, description from pop_price_list\"\n"
       "                 \" where product_code = '' order by 1, 2\").fetchall()[1])\n"
       "print(ws['Z4'].value, ws['Z1'].value)\n");
-  EXPECT_EQ(run.output, "True\nTrue\nS200 P1\n");
+  EXPECT_EQ(run.output, "2027-04-17\nTrue\nTrue\nS200 P1\n");
 }
 
 TEST_F(BrowseCommandTest, ErrorsExitOneAndLeaveTheFileAsItWas) {
