@@ -7,7 +7,7 @@
 #include "engine/core/ErpObjects.h"
 #include "engine/core/ErrorTrap.h"
 #include "engine/core/GeneralData.h"
-#include "engine/sheet/clsPriceListSheet.h"
+#include "engine/lookup/BrowseSheet.h"
 #include "platform/base/Text.h"
 #include "platform/excel/Range.h"
 #include "platform/excel/Worksheet.h"
@@ -50,7 +50,7 @@ void clsOrvPriceBrowse::ActiveCell(std::shared_ptr<excel::Range> cell) {
   m_oRangeBrowser.Cell(m_rngActiveCell);
 }
 
-clsPriceListSheet& clsOrvPriceBrowse::Sheet() const {
+BrowseSheet& clsOrvPriceBrowse::Sheet() const {
   if (m_pPriceListSheet == nullptr) {
     throw com::Error(com::vbErr::ObjectNotSet, kClass, "Object variable or With block variable not set (no sheet)");
   }
@@ -171,7 +171,7 @@ void clsOrvPriceBrowse::PickPopPriceList() {
   com::Variant result;
   m_oSupplierPriceListBrowser.ShowPickList(m_rngActiveCell->Value(), result);
   if (!m_oSupplierPriceListBrowser.PickMade()) return;
-  clsPriceListSheet& sheet = Sheet();
+  BrowseSheet& sheet = Sheet();
   sheet.PriceIndex(static_cast<int16_t>(com::Variant(number).ToLong() - 1));
   const xarray::XArrayDB& rows = *m_oSupplierPriceListBrowser.PickedRows();
   sheet.PopulateSupplierRange(NullToString(rows.Value(0, 0)));

@@ -28,7 +28,7 @@ class Worksheet;
 
 namespace OrvPriceListEx {
 
-class clsPriceListSheet;
+class BrowseSheet;
 
 class clsOrvPriceBrowse {
  public:
@@ -44,9 +44,9 @@ class clsOrvPriceBrowse {
   const std::shared_ptr<excel::Range>& ActiveCell() const { return m_rngActiveCell; }
   // Also the range browser's cell.
   void ActiveCell(std::shared_ptr<excel::Range> cell);
-  // The sheet layout, owned by the caller.
-  clsPriceListSheet* PriceListSheet() const { return m_pPriceListSheet; }
-  void PriceListSheet(clsPriceListSheet* sheet) { m_pPriceListSheet = sheet; }
+  // The sheet layout (clsPriceListSheet), owned by the caller.
+  BrowseSheet* PriceListSheet() const { return m_pPriceListSheet; }
+  void PriceListSheet(BrowseSheet* sheet) { m_pPriceListSheet = sheet; }
   const std::shared_ptr<excel::Worksheet>& WrkActive() const { return m_xlsWrkActive; }
   void WrkActive(std::shared_ptr<excel::Worksheet> sheet) { m_xlsWrkActive = std::move(sheet); }
 
@@ -80,14 +80,14 @@ class clsOrvPriceBrowse {
   void BrowseCustomers();
   void PickPopPriceList();
   contracts::IrList& IrList() const;
-  clsPriceListSheet& Sheet() const;
+  BrowseSheet& Sheet() const;
   // Fails, writing nothing, when `rows` rows from the current row run past the end of one of
   // the columns to be written.
   void CheckRowsFit(int32_t rows, std::initializer_list<const char*> columns) const;
 
   std::shared_ptr<contracts::ErpConnection> m_oSageConnection;
   std::shared_ptr<excel::Range> m_rngActiveCell;
-  clsPriceListSheet* m_pPriceListSheet = nullptr;
+  BrowseSheet* m_pPriceListSheet = nullptr;
   std::shared_ptr<excel::Worksheet> m_xlsWrkActive;
   std::optional<contracts::RangeDefinition> m_oCurrentRange;
   int32_t m_lCurrentRow = -1;

@@ -12,6 +12,7 @@
 #include "engine/contracts/ErpConnection.h"
 #include "engine/contracts/IrList.h"
 #include "engine/core/eOrvPriceMode.h"
+#include "engine/lookup/BrowseSheet.h"
 
 namespace excel {
 class Worksheet;
@@ -19,7 +20,7 @@ class Worksheet;
 
 namespace OrvPriceListEx {
 
-class clsPriceListSheet {
+class clsPriceListSheet : public BrowseSheet {
  public:
   // Creates the range list by its ProgID (error 429 naming it when the component is missing).
   clsPriceListSheet();
@@ -27,15 +28,15 @@ class clsPriceListSheet {
   clsPriceListSheet(const clsPriceListSheet&) = delete;
   clsPriceListSheet& operator=(const clsPriceListSheet&) = delete;
 
-  const std::shared_ptr<contracts::IrList>& IrList() const { return m_oIrList; }
+  const std::shared_ptr<contracts::IrList>& IrList() const override { return m_oIrList; }
 
   const std::shared_ptr<excel::Worksheet>& WrkActive() const { return m_xlsWrkActive; }
   void WrkActive(std::shared_ptr<excel::Worksheet> sheet) { m_xlsWrkActive = std::move(sheet); }
 
   eOrvPriceMode PriceMode() const { return m_ePriceMode; }
-  void PriceMode(eOrvPriceMode mode) { m_ePriceMode = mode; }
+  void PriceMode(eOrvPriceMode mode) override { m_ePriceMode = mode; }
   int16_t PriceIndex() const { return m_iPriceIndex; }
-  void PriceIndex(int16_t index) { m_iPriceIndex = index; }
+  void PriceIndex(int16_t index) override { m_iPriceIndex = index; }
   int32_t Row() const { return m_lRow; }
   void Row(int32_t row) { m_lRow = row; }
   int16_t StockValueDecPlaces() const { return m_iStockValueDecPlaces; }
@@ -51,7 +52,7 @@ class clsPriceListSheet {
   int32_t ListRowCount();
 
   // Mode prefix ("sop" or "pop"), "_" and the name.
-  std::string RngName(std::string_view name) const;
+  std::string RngName(std::string_view name) const override;
   // RngName followed by the two-digit list number PriceIndex + 1 (sop_price_list01).
   std::string DetRngName(std::string_view name) const;
 
@@ -60,9 +61,9 @@ class clsPriceListSheet {
 
   // Header cells of the current list, written as text when the sheet carries them and left
   // alone (no error) when it does not.
-  void PopulateSupplierRange(const std::string& value);
-  void PopulateDescriptionRange(const std::string& value);
-  void PopulatePOPPriceListRange(const std::string& value);
+  void PopulateSupplierRange(const std::string& value) override;
+  void PopulateDescriptionRange(const std::string& value) override;
+  void PopulatePOPPriceListRange(const std::string& value) override;
 
   // Registers the whole catalogue (576 definitions, 62 groups) in the range list.
   void DefineRanges();
