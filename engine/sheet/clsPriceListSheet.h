@@ -24,7 +24,7 @@ class clsPriceListSheet : public BrowseSheet {
  public:
   // Creates the range list by its ProgID (error 429 naming it when the component is missing).
   clsPriceListSheet();
-  ~clsPriceListSheet();
+  ~clsPriceListSheet() override;
   clsPriceListSheet(const clsPriceListSheet&) = delete;
   clsPriceListSheet& operator=(const clsPriceListSheet&) = delete;
 
