@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -11,16 +12,35 @@
 #include "platform/ado/SqlDialect.h"
 #include "platform/base/Text.h"
 #include "platform/com/Error.h"
+#include "platform/com/Quoted.h"
 
 namespace ado::detail {
 namespace {
 
 constexpr const char* kName = "SQLite";
 
+// How long a statement waits for another connection's lock before it gives up, unless the
+// connection string says otherwise ("Busy Timeout", in seconds).
+constexpr int kDefaultBusySeconds = 5;
+constexpr int kMaxBusySeconds = 3600;
+
 struct Database {
   sqlite3* handle = nullptr;
+  int busySeconds = kDefaultBusySeconds;
   ~Database() { sqlite3_close_v2(handle); }
 };
+
+// The database's message for its last failure, with the extended result code (as the other
+// provider gives the SQLSTATE); a lock held too long says how long it waited and what sets that.
+std::string FailureText(const Database& db, const char* message = nullptr) {
+  const int code = sqlite3_extended_errcode(db.handle);
+  std::string text = message != nullptr ? message : sqlite3_errmsg(db.handle);
+  if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) {
+    text = "the database is locked by another connection; gave up after waiting " + std::to_string(db.busySeconds) +
+           (db.busySeconds == 1 ? " second" : " seconds") + " (Busy Timeout)";
+  }
+  return text + " [SQLite result code " + std::to_string(code) + "]";
+}
 
 class SqliteCursor;
 
@@ -57,7 +77,7 @@ class SqliteStatement : public ProviderStatement, public std::enable_shared_from
   const std::vector<std::string>& Names() const { return m_aNames; }
   bool IsDateColumn(size_t i) const { return m_aDateColumn[i]; }
   [[noreturn]] void Fail() const {
-    const std::string message = sqlite3_errmsg(m_db->handle);
+    const std::string message = FailureText(*m_db);
     sqlite3_reset(m_statement);
     ThrowProviderError(kName, message, m_sSql);
   }
@@ -201,7 +221,7 @@ void SqliteStatement::Bind(int index, const Parameter& parameter) {
     }
   }
   if (rc != SQLITE_OK) {
-    ThrowProviderError(kName, "parameter '" + parameter.Name() + "': " + sqlite3_errmsg(m_db->handle), m_sSql);
+    ThrowProviderError(kName, "parameter '" + parameter.Name() + "': " + FailureText(*m_db), m_sSql);
   }
 }
 
@@ -236,7 +256,7 @@ class SqliteProvider : public Provider {
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(m_db->handle, translated.text.c_str(), static_cast<int>(translated.text.size()),
                                       &statement, &tail);
-    if (rc != SQLITE_OK) ThrowProviderError(kName, sqlite3_errmsg(m_db->handle), sql);
+    if (rc != SQLITE_OK) ThrowProviderError(kName, FailureText(*m_db), sql);
     if (statement == nullptr) ThrowProviderError(kName, "the statement is empty", sql);
     for (const char* t = tail; t != nullptr && *t != '\0'; ++t) {
       if (!std::isspace(static_cast<unsigned char>(*t)) && *t != ';') {
@@ -256,7 +276,7 @@ class SqliteProvider : public Provider {
   void Exec(const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(m_db->handle, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-      const std::string text = message != nullptr ? message : sqlite3_errmsg(m_db->handle);
+      const std::string text = FailureText(*m_db, message);
       sqlite3_free(message);
       ThrowProviderError(kName, text, sql);
     }
@@ -265,7 +285,26 @@ class SqliteProvider : public Provider {
   std::shared_ptr<Database> m_db;
 };
 
+// "Busy Timeout": whole seconds from 0 to an hour.
+int BusySeconds(const ConnectionString& connectionString) {
+  const auto text = connectionString.Get("Busy Timeout");
+  if (!text) return kDefaultBusySeconds;
+  int seconds = -1;
+  const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), seconds);
+  if (ec != std::errc() || end != text->data() + text->size() || seconds < 0 || seconds > kMaxBusySeconds) {
+    throw com::Error(adErr::InvalidArgument, "Connection",
+                     "Busy Timeout is a whole number of seconds from 0 to " + std::to_string(kMaxBusySeconds) +
+                         ", not " + com::Quoted(*text));
+  }
+  return seconds;
+}
+
 }  // namespace
+
+int SqliteOpenFlags(bool create) {
+  // One connection is used by one thread at a time, so SQLite's own locking is not needed.
+  return SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+}
 
 std::shared_ptr<Provider> OpenSqlite(const ConnectionString& connectionString, OpenMode mode) {
   auto source = connectionString.Get("Data Source");
@@ -276,27 +315,30 @@ std::shared_ptr<Provider> OpenSqlite(const ConnectionString& connectionString, O
         "Provider=SQLite needs \"Data Source\" (a database file or :memory:): " + connectionString.Masked());
   }
   const bool memory = *source == ":memory:";
-  if (!memory && mode == OpenMode::ExistingOnly) {
+  if (!memory) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(*source, ec)) {
+    if (std::filesystem::is_directory(*source, ec)) {
+      ThrowProviderError(kName, "\"" + *source + "\" is a folder, not a database file");
+    }
+    if (mode == OpenMode::ExistingOnly && !std::filesystem::is_regular_file(*source, ec)) {
       ThrowProviderError(kName, "the database file \"" + *source + "\" does not exist");
     }
   }
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-  if (mode == OpenMode::CreateIfMissing) flags |= SQLITE_OPEN_CREATE;
   auto db = std::make_shared<Database>();
+  db->busySeconds = BusySeconds(connectionString);
+  const int flags = SqliteOpenFlags(mode == OpenMode::CreateIfMissing);
   const int rc = sqlite3_open_v2(source->c_str(), &db->handle, flags, nullptr);
   if (rc != SQLITE_OK) {
-    const std::string message = db->handle != nullptr ? sqlite3_errmsg(db->handle) : "out of memory";
+    const std::string message = db->handle != nullptr ? FailureText(*db) : "out of memory";
     ThrowProviderError(kName, "cannot open \"" + *source + "\": " + message);
   }
   sqlite3_extended_result_codes(db->handle, 1);
-  sqlite3_busy_timeout(db->handle, 5000);
+  sqlite3_busy_timeout(db->handle, db->busySeconds * 1000);
   // Opening checks nothing of the file; reading its header does. A file that is no database
   // is reported here, at Open, rather than at the first statement.
   char* message = nullptr;
   if (sqlite3_exec(db->handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &message) != SQLITE_OK) {
-    const std::string text = message != nullptr ? message : "unreadable";
+    const std::string text = FailureText(*db, message);
     sqlite3_free(message);
     ThrowProviderError(kName, "cannot open \"" + *source + "\": " + text);
   }

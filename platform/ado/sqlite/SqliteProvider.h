@@ -12,7 +12,11 @@
 namespace ado::detail {
 
 // Opens "Data Source" (a file, or ":memory:"); a file that does not exist is an error unless
-// mode is CreateIfMissing.
+// mode is CreateIfMissing, and a folder always is. "Busy Timeout" (whole seconds, 5 unless
+// given) bounds how long a statement waits for another connection's lock.
 std::shared_ptr<Provider> OpenSqlite(const ConnectionString& connectionString, OpenMode mode);
+// The flags the provider opens a database with (sqlite3_open_v2), for tools that must open one
+// the same way.
+int SqliteOpenFlags(bool create);
 
 }  // namespace ado::detail

@@ -208,3 +208,53 @@ TEST(ConnectionOpen, AFailedPostgresLoginNamesNoPassword) {
 }
 
 }  // namespace
+
+TEST(SqliteErrors, CarryTheExtendedResultCode) {
+  testsupport::TempDir dir;
+  ado::Connection c;
+  c.Open("Provider=SQLite;Data Source=" + (dir.Path() / "codes.db").string(), ado::OpenMode::CreateIfMissing);
+  c.Execute("create table t (code varchar(8) primary key, qty integer not null)");
+  c.Execute("insert into t values ('A', 1)");
+  struct Case {
+    const char* sql;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"select * from no_such_table", "[SQLite result code 1]"},           // SQLITE_ERROR
+      {"insert into t values ('A', 2)", "[SQLite result code 1555]"},      // SQLITE_CONSTRAINT_PRIMARYKEY
+      {"insert into t (code) values ('B')", "[SQLite result code 1299]"},  // SQLITE_CONSTRAINT_NOTNULL
+  };
+  for (const Case& k : cases) {
+    EXPECT_COM_ERROR_HAS(c.Execute(k.sql), ado::adErr::ProviderFailed, k.code);
+  }
+}
+
+TEST(SqliteErrors, ALockedDatabaseWaitsTheBusyTimeoutAndThenSaysSo) {
+  testsupport::TempDir dir;
+  const std::string file = (dir.Path() / "locked.db").string();
+  ado::Connection holder;
+  holder.Open("Provider=SQLite;Data Source=" + file, ado::OpenMode::CreateIfMissing);
+  holder.Execute("create table t (code varchar(8))");
+  holder.BeginTrans();
+  holder.Execute("insert into t values ('held')");
+  ado::Connection waiter;
+  waiter.Open("Provider=SQLite;Data Source=" + file + ";Busy Timeout=1");
+  EXPECT_COM_ERROR_HAS(waiter.Execute("insert into t values ('late')"), ado::adErr::ProviderFailed,
+                       "is locked by another connection; gave up after waiting 1 second (Busy Timeout)");
+  holder.RollbackTrans();
+  waiter.Execute("insert into t values ('now')");
+  for (const char* bad : {"Busy Timeout=soon", "Busy Timeout=-1", "Busy Timeout=100000"}) {
+    ado::Connection c;
+    EXPECT_COM_ERROR_HAS(c.Open("Provider=SQLite;Data Source=" + file + ";" + bad), ado::adErr::InvalidArgument,
+                         "Busy Timeout");
+  }
+}
+
+TEST(ConnectionOpen, AFolderGivenAsTheDatabaseIsReportedAsAFolder) {
+  testsupport::TempDir dir;
+  for (auto mode : {ado::OpenMode::ExistingOnly, ado::OpenMode::CreateIfMissing}) {
+    ado::Connection c;
+    EXPECT_COM_ERROR_HAS(c.Open("Provider=SQLite;Data Source=" + dir.Path().string(), mode), ado::adErr::ProviderFailed,
+                         "is a folder, not a database file");
+  }
+}
