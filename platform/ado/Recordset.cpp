@@ -31,7 +31,8 @@ void Recordset::Open(const com::Variant& source, std::shared_ptr<Connection> con
     m_bOpen = result->m_bOpen;
     m_record = std::move(result->m_record);
     m_aFields = std::move(result->m_aFields);
-    m_fieldIndex = std::move(result->m_fieldIndex);
+    m_lastFound = 0;
+    m_bNamesakes = result->m_bNamesakes;
     return;
   }
   if (!m_connection) {
@@ -55,12 +56,15 @@ void Recordset::Attach(std::shared_ptr<detail::Cursor> cursor, std::shared_ptr<C
   // New fields on a new buffer: fields handed out before keep showing the rows they came from.
   m_record = std::make_shared<RecordBuffer>();
   m_aFields.clear();
-  m_fieldIndex.clear();
+  m_lastFound = 0;
   const auto& names = m_cursor->ColumnNames();
   m_record->values.resize(names.size());
   for (size_t i = 0; i < names.size(); ++i) {
     m_aFields.push_back(std::make_shared<Field>(names[i], static_cast<int32_t>(i), m_record));
-    m_fieldIndex.emplace(base::LowerCase(names[i]), static_cast<int32_t>(i));  // the first of equal names wins
+  }
+  m_bNamesakes = false;
+  for (size_t i = 0; i < names.size() && !m_bNamesakes; ++i) {
+    for (size_t j = i + 1; j < names.size() && !m_bNamesakes; ++j) m_bNamesakes = base::EqualsNoCase(names[i], names[j]);
   }
   Fetch();
 }
@@ -100,15 +104,27 @@ void Recordset::MoveNext() {
 
 Field& Recordset::Fields(std::string_view name) {
   RequireOpen();
-  auto it = m_fieldIndex.find(base::LowerCase(name));
-  if (it == m_fieldIndex.end()) {
+  // Asked for every field of every row: compared in place, never copied. The field after the
+  // one found last is tried first; the first of equal names wins.
+  const size_t count = m_aFields.size();
+  const size_t next = m_lastFound + 1;
+  if (!m_bNamesakes && next < count && base::EqualsNoCase(m_aFields[next]->Name(), name)) {
+    m_lastFound = next;
+    return *m_aFields[next];
+  }
+  for (size_t i = 0; i < count; ++i) {
+    if (base::EqualsNoCase(m_aFields[i]->Name(), name)) {
+      m_lastFound = i;
+      return *m_aFields[i];
+    }
+  }
+  {
     std::string names;
     for (const auto& f : m_aFields) names += (names.empty() ? "" : ", ") + f->Name();
     throw com::Error(
         adErr::ItemNotFound, "Recordset",
         "Item cannot be found in the collection: no field named '" + std::string(name) + "' (fields: " + names + ")");
   }
-  return *m_aFields[static_cast<size_t>(it->second)];
 }
 
 Field& Recordset::Fields(int32_t index) {

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/ado/AdoConstants.h"
@@ -72,7 +71,8 @@ class Recordset : public com::Dispatch {
   bool m_bOpen = false;
   std::shared_ptr<RecordBuffer> m_record;  // made when rows are attached
   std::vector<std::shared_ptr<Field>> m_aFields;
-  std::unordered_map<std::string, int32_t> m_fieldIndex;  // lower-case name -> position
+  size_t m_lastFound = 0;     // where the search by name starts: readers mostly go field after field
+  bool m_bNamesakes = false;  // two fields share a name: only a search from the first finds the right one
   int32_t m_lCursorLocation = adUseServer;
   int32_t m_lCursorType = adOpenForwardOnly;
   int32_t m_lLockType = adLockReadOnly;

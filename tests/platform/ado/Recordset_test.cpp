@@ -2,11 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "platform/ado/AdoConstants.h"
 #include "platform/ado/Command.h"
 #include "platform/ado/Connection.h"
 #include "tests/platform/ado/TestDatabase.h"
 #include "tests/support/ErrorMatchers.h"
+
+// Counts the allocations of this test program while a test asks for it: reading a field by
+// name, as the engine does for every field of every row, must not allocate.
+namespace {
+std::atomic<bool> g_countAllocations{false};
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// GCC takes the free() in these replacements for a mismatch with new; they are the pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  if (g_countAllocations) ++g_allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -43,6 +66,29 @@ TEST_P(RecordsetTest, FieldsByNameInAnyCaseOrByPosition) {
   EXPECT_TRUE(rs->Fields("NAME").Value().IsNull());
   EXPECT_COM_ERROR_HAS(rs->Fields("nme"), ado::adErr::ItemNotFound, "no field named 'nme'");
   EXPECT_COM_ERROR_HAS(rs->Fields(3), ado::adErr::ItemNotFound, "no field 3");
+}
+
+TEST_P(RecordsetTest, FieldsByNameAllocateNothing) {
+  // names longer than a short string's own buffer, as the engine's are (vat_inclusive_flag)
+  auto rs = Query(
+      "select customer as customer_account_code, name as customer_full_name, credit as credit_limit_amount"
+      " from customers order by customer");
+  double sum = 0;
+  g_allocations = 0;
+  g_countAllocations = true;
+  for (int i = 0; i < 100; ++i) {
+    for (const char* name : {"credit_limit_amount", "CUSTOMER_ACCOUNT_CODE", "Customer_Full_Name"}) {
+      sum += rs->Fields(name).Value().IsNull() ? 0 : 1;
+    }
+  }
+  g_countAllocations = false;
+  EXPECT_EQ(g_allocations, 0);
+  EXPECT_EQ(sum, 300);
+
+  // Of two fields with one name the first is found, whichever field was read before.
+  auto twice = Query("select customer, credit, name as CUSTOMER from customers order by 1");
+  EXPECT_EQ(twice->Fields("credit").Value().ToDouble(), 100.5);
+  EXPECT_EQ(twice->Fields("customer").Value(), Variant("C1"));
 }
 
 TEST_P(RecordsetTest, ReadsForwardToEofAndThenRefusesTheCurrentRecord) {
