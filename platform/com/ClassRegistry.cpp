@@ -35,8 +35,8 @@ void ClassRegistry::Register(std::string_view progId, const std::filesystem::pat
   const std::string key = KeyOf(progId);
   const std::string path = std::filesystem::absolute(library).lexically_normal().string();
   registry::Store::Current().Update([&](registry::RegDocument& doc) {
-    doc.SetValue(key, {"Library", registry::ValueType::Text, path, 0});
-    doc.SetValue(key, {"Factory", registry::ValueType::Text, std::string(factorySymbol), 0});
+    doc.SetValue(key, {"Library", registry::ValueType::Text, path, 0, {}});
+    doc.SetValue(key, {"Factory", registry::ValueType::Text, std::string(factorySymbol), 0, {}});
   });
 }
 

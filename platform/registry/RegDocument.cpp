@@ -86,10 +86,15 @@ RegDocument RegDocument::Parse(std::string_view text, std::string_view origin) {
   bool haveKey = false;
   bool skippingDeletedKey = false;
   bool headerSeen = false;
+  std::vector<std::string> comments;  // waiting for the key or value they stand before
   for (const Line& logical : lines) {
     const size_t reportLine = logical.number;
     std::string_view line = TrimLeft(logical.text);
-    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+    if (line.empty()) continue;
+    if (line.front() == ';' || line.front() == '#') {
+      comments.emplace_back(line);
+      continue;
+    }
     if (!headerSeen) {
       headerSeen = true;
       if (line == kHeader || line == kOldHeader) continue;
@@ -105,7 +110,9 @@ RegDocument RegDocument::Parse(std::string_view text, std::string_view origin) {
       }
       if (path.empty()) Damaged(origin, reportLine, "a key needs a name");
       currentKey = std::string(path);
-      doc.EnsureKey(currentKey);
+      RegKey& key = doc.EnsureKey(currentKey);
+      key.comments.insert(key.comments.end(), comments.begin(), comments.end());
+      comments.clear();
       haveKey = true;
       skippingDeletedKey = false;
       continue;
@@ -155,17 +162,26 @@ RegDocument RegDocument::Parse(std::string_view text, std::string_view origin) {
     } else {
       Damaged(origin, reportLine, "expected a quoted text, dword: or hex: after '='");
     }
+    value.comments = std::move(comments);
+    comments.clear();
     doc.SetValue(currentKey, std::move(value));
   }
+  doc.m_trailingComments = std::move(comments);
   return doc;
 }
 
 std::string RegDocument::Serialize() const {
   std::string out(kHeader);
   out += "\r\n";
+  auto comments = [&out](const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) out += line + "\r\n";
+  };
   for (const RegKey& key : m_aKeys) {
-    out += "\r\n[" + key.path + "]\r\n";
+    out += "\r\n";
+    comments(key.comments);
+    out += "[" + key.path + "]\r\n";
     for (const RegValue& v : key.values) {
+      comments(v.comments);
       out += v.name.empty() ? std::string("@") : Quote(v.name);
       out += '=';
       switch (v.type) {
@@ -181,6 +197,8 @@ std::string RegDocument::Serialize() const {
       out += "\r\n";
     }
   }
+  if (!m_trailingComments.empty()) out += "\r\n";
+  comments(m_trailingComments);
   return out;
 }
 
@@ -197,7 +215,7 @@ const RegKey* RegDocument::FindKey(std::string_view path) const {
 
 RegKey& RegDocument::EnsureKey(std::string_view path) {
   if (RegKey* key = FindKeyMutable(path)) return *key;
-  m_aKeys.push_back(RegKey{std::string(path), {}});
+  m_aKeys.push_back(RegKey{std::string(path), {}, {}});
   return m_aKeys.back();
 }
 
@@ -225,6 +243,7 @@ void RegDocument::SetValue(std::string_view path, RegValue value) {
   for (RegValue& v : key.values) {
     if (base::EqualsNoCase(v.name, value.name)) {
       value.name = v.name;  // keep the case it was first written with
+      if (value.comments.empty()) value.comments = std::move(v.comments);
       v = std::move(value);
       return;
     }

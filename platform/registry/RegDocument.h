@@ -2,8 +2,8 @@
 // The settings as text in the .reg format: keys in brackets, then their values, "name"="text",
 // "name"=dword:0000000a, @= for a key's default value. Reading allows what the format allows:
 // comments (;), blank lines, escaped quotes and backslashes, deletions ([-key], "name"=-) and
-// values of other types (kept as written). Keys and value names are compared without regard to
-// case and keep the case they were first written with.
+// values of other types (kept as written). Comments are kept with the key or value after them. Keys and value names are
+// compared without regard to case and keep the case they were first written with.
 
 #include <cstdint>
 #include <optional>
@@ -18,13 +18,15 @@ enum class ValueType { Text, Number, Other };
 struct RegValue {
   std::string name;  // "" for the key's default value
   ValueType type = ValueType::Text;
-  std::string text;     // Text: the value; Other: the data as written after '='
-  uint32_t number = 0;  // Number
+  std::string text;                   // Text: the value; Other: the data as written after '='
+  uint32_t number = 0;                // Number
+  std::vector<std::string> comments;  // the comment lines just before it in the file, kept on write
 };
 
 struct RegKey {
   std::string path;
   std::vector<RegValue> values;
+  std::vector<std::string> comments;  // the comment lines just before it in the file, kept on write
 };
 
 class RegDocument {
@@ -47,6 +49,7 @@ class RegDocument {
  private:
   RegKey* FindKeyMutable(std::string_view path);
   std::vector<RegKey> m_aKeys;
+  std::vector<std::string> m_trailingComments;  // after the last value
 };
 
 }  // namespace registry

@@ -1,6 +1,7 @@
 #include "platform/registry/Store.h"
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,12 +28,90 @@ std::optional<std::filesystem::path>& HomeOverride() {
                     "Cannot " + std::string(what) + " the settings file " + file.string() + ": " + std::strerror(err));
 }
 
+[[noreturn]] void Refuse(const std::filesystem::path& file, const std::string& why) {
+  throw com::Error(com::vbErr::PathFileAccess, "Settings", "The settings file " + file.string() + " " + why);
+}
+
+// The text of a UTF-16 file (with its byte-order mark, as registry editors export it) in UTF-8.
+std::string FromUtf16(const std::filesystem::path& file, const std::string& bytes) {
+  iconv_t cd = ::iconv_open("UTF-8", "UTF-16");
+  if (cd == reinterpret_cast<iconv_t>(-1)) FileError(file, "read", errno);
+  std::string out(bytes.size() * 2 + 4, '\0');
+  char* in = const_cast<char*>(bytes.data());
+  size_t inLeft = bytes.size();
+  char* to = out.data();
+  size_t outLeft = out.size();
+  const size_t done = ::iconv(cd, &in, &inLeft, &to, &outLeft);
+  ::iconv_close(cd);
+  if (done == static_cast<size_t>(-1)) Refuse(file, "is UTF-16 text with a broken character; save it again as UTF-8");
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// Reads the settings file, refusing anything but a regular file of a sane size: a device or a
+// pipe given as the file would be read without end or block the program.
 std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) FileError(file, "read", errno);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) FileError(file, "read", errno);
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) FileError(file, "read", errno);
+  if (S_ISDIR(info.st_mode)) Refuse(file, "is a folder, not a file; move it away so the settings can be kept there");
+  if (!S_ISREG(info.st_mode)) Refuse(file, "is not a regular file (a device, a pipe or a socket); it is not read");
+  if (static_cast<uintmax_t>(info.st_size) > Store::kMaxFileSize) {
+    Refuse(file, "has " + std::to_string(info.st_size) + " bytes, more than a settings file may have (" +
+                     std::to_string(Store::kMaxFileSize) + "); it is not read");
+  }
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) FileError(file, "read", errno);
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+    if (text.size() > Store::kMaxFileSize) Refuse(file, "grew past the size a settings file may have while read");
+  }
+  const bool utf16 =
+      text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF'));
+  return utf16 ? FromUtf16(file, text) : text;
+}
+
+// The state of the settings file: missing (nothing), or its size and time. A home that is a
+// file is said as such rather than taken for an empty store.
+std::optional<struct stat> FileState(const std::filesystem::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) == 0) return info;
+  const int err = errno;
+  struct stat home {};
+  if (err == ENOTDIR || (err == ENOENT && ::stat(file.parent_path().c_str(), &home) == 0 && !S_ISDIR(home.st_mode))) {
+    throw com::Error(com::vbErr::PathFileAccess, "Settings",
+                     "The settings home " + file.parent_path().string() +
+                         " is a file, not a folder; give another home with --home or PRICESHEET_HOME");
+  }
+  if (err == ENOENT) return std::nullopt;
+  FileError(file, "read", err);
+}
+
+// A read-only settings file says the person wants it left alone: it is never replaced.
+void RefuseReadOnly(const std::filesystem::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0) {
+    Refuse(file, "is read-only; make it writable to change the settings");
+  }
+}
+
+struct Transient {
+  RegDocument values;
+  uint64_t generation = 1;
+};
+
+Transient& TransientValues() {
+  static Transient transient;
+  return transient;
 }
 
 // Holds an exclusive lock on the file beside the settings for one read-change-write.
@@ -117,34 +196,62 @@ Store& Store::Current() {
 }
 
 const RegDocument& Store::Document() const {
-  std::error_code ec;
-  const bool exists = std::filesystem::exists(m_file, ec);
-  if (!exists) {
+  const auto state = FileState(m_file);
+  if (!state) {
+    if (!m_cacheLoaded || m_cacheTime) ++m_loads;
     m_cache = RegDocument();
     m_cacheLoaded = true;
     m_cacheTime.reset();
     return m_cache;
   }
-  const auto time = std::filesystem::last_write_time(m_file, ec);
-  const auto size = std::filesystem::file_size(m_file, ec);
+  const int64_t time = static_cast<int64_t>(state->st_mtim.tv_sec) * 1000000000 + state->st_mtim.tv_nsec;
+  const auto size = static_cast<uintmax_t>(state->st_size);
   if (!m_cacheLoaded || !m_cacheTime || *m_cacheTime != time || m_cacheSize != size) {
     m_cache = RegDocument::Parse(ReadAll(m_file), m_file.string());
     m_cacheTime = time;
     m_cacheSize = size;
     m_cacheLoaded = true;
+    ++m_loads;
   }
   return m_cache;
 }
 
+const RegDocument& Store::View() const {
+  const RegDocument& file = Document();
+  const Transient& transient = TransientValues();
+  if (transient.values.Keys().empty()) return file;
+  if (m_viewGeneration != transient.generation || m_viewLoads != m_loads) {
+    m_view = file;
+    for (const RegKey& key : transient.values.Keys()) {
+      for (const RegValue& value : key.values) m_view.SetValue(key.path, value);
+    }
+    m_viewGeneration = transient.generation;
+    m_viewLoads = m_loads;
+  }
+  return m_view;
+}
+
+void Store::SetTransientText(std::string_view key, std::string_view name, std::string_view value) {
+  Transient& transient = TransientValues();
+  transient.values.SetValue(key, RegValue{std::string(name), ValueType::Text, std::string(value), 0, {}});
+  ++transient.generation;
+}
+
+void Store::ClearTransient() {
+  Transient& transient = TransientValues();
+  transient.values = RegDocument();
+  ++transient.generation;
+}
+
 std::optional<std::string> Store::GetText(std::string_view key, std::string_view name) const {
-  const RegValue* v = Document().FindValue(key, name);
+  const RegValue* v = View().FindValue(key, name);
   if (v == nullptr) return std::nullopt;
   if (v->type == ValueType::Number) return std::to_string(v->number);
   return v->text;
 }
 
 std::optional<uint32_t> Store::GetNumber(std::string_view key, std::string_view name) const {
-  const RegValue* v = Document().FindValue(key, name);
+  const RegValue* v = View().FindValue(key, name);
   if (v == nullptr) return std::nullopt;
   if (v->type == ValueType::Number) return v->number;
   if (v->type == ValueType::Text) {
@@ -155,18 +262,20 @@ std::optional<uint32_t> Store::GetNumber(std::string_view key, std::string_view 
   return std::nullopt;
 }
 
-bool Store::KeyExists(std::string_view key) const { return Document().FindKey(key) != nullptr; }
+bool Store::KeyExists(std::string_view key) const { return View().FindKey(key) != nullptr; }
 
-std::vector<std::string> Store::SubKeys(std::string_view key) const { return Document().SubKeys(key); }
+std::vector<std::string> Store::SubKeys(std::string_view key) const { return View().SubKeys(key); }
 
 std::vector<RegValue> Store::Values(std::string_view key) const {
-  const RegKey* k = Document().FindKey(key);
+  const RegKey* k = View().FindKey(key);
   return k == nullptr ? std::vector<RegValue>{} : k->values;
 }
 
 void Store::Update(const std::function<void(RegDocument&)>& change) {
+  FileState(m_file);  // a home that is a file is said as such
   EnsureHome(m_file.parent_path());
   WriteLock lock(m_file);
+  RefuseReadOnly(m_file);
   m_cacheLoaded = false;  // read afresh under the lock: another process may have written
   RegDocument doc = Document();
   change(doc);
@@ -181,12 +290,12 @@ void Store::SetText(std::string_view key, std::string_view name, std::string_vie
         "Invalid procedure call or argument: the setting " + std::string(name) + " cannot hold a line break");
   }
   Update([&](RegDocument& doc) {
-    doc.SetValue(key, RegValue{std::string(name), ValueType::Text, std::string(value), 0});
+    doc.SetValue(key, RegValue{std::string(name), ValueType::Text, std::string(value), 0, {}});
   });
 }
 
 void Store::SetNumber(std::string_view key, std::string_view name, uint32_t value) {
-  Update([&](RegDocument& doc) { doc.SetValue(key, RegValue{std::string(name), ValueType::Number, {}, value}); });
+  Update([&](RegDocument& doc) { doc.SetValue(key, RegValue{std::string(name), ValueType::Number, {}, value, {}}); });
 }
 
 bool Store::DeleteValue(std::string_view key, std::string_view name) {

@@ -5,8 +5,9 @@
 //
 // Every read sees the file as it is now (it is read again when it changed); every write reads
 // the file afresh under a lock, changes it and replaces it atomically (temporary file, then
-// rename), readable by its owner only. A damaged file is reported with its line number and is
-// never overwritten.
+// rename), readable by its owner only, keeping the file's comments. A damaged file is reported
+// with its line number and is never overwritten; a read-only one is never replaced. Only a
+// regular file of a sane size is read (UTF-8, or UTF-16 as registry editors export it).
 
 #include <cstdint>
 #include <filesystem>
@@ -46,14 +47,30 @@ class Store {
   // Several changes written at once.
   void Update(const std::function<void(RegDocument&)>& change);
 
+  // Values for this process only: every store's reads see them before the file's values, and
+  // no write ever stores them. For a setting that must not outlive the run, such as a connection
+  // given on the command line with its password.
+  static void SetTransientText(std::string_view key, std::string_view name, std::string_view value);
+  static void ClearTransient();
+
+  // The largest settings file that is read.
+  static constexpr uintmax_t kMaxFileSize = 16 * 1024 * 1024;
+
  private:
+  // The file's settings.
   const RegDocument& Document() const;
+  // The file's settings with the transient values over them.
+  const RegDocument& View() const;
 
   std::filesystem::path m_file;
   mutable RegDocument m_cache;
-  mutable std::optional<std::filesystem::file_time_type> m_cacheTime;
+  mutable std::optional<int64_t> m_cacheTime;  // nanoseconds
   mutable uintmax_t m_cacheSize = 0;
   mutable bool m_cacheLoaded = false;
+  mutable RegDocument m_view;
+  mutable uint64_t m_viewGeneration = 0;  // of the transient values; 0: not made
+  mutable uint64_t m_viewLoads = 0;       // of the file; the view is made again after each load
+  mutable uint64_t m_loads = 0;
 };
 
 }  // namespace registry
