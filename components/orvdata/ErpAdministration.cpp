@@ -44,6 +44,10 @@ void ErpAdministration::SetCurrentCompany(const std::string& name) { Installatio
 
 std::string ErpAdministration::EnsureAccessKey() { return Installation::EnsureAccessKey(); }
 
+void ErpAdministration::UseCompanyForThisProcess(const contracts::ErpCompany& company) {
+  Installation::UseForThisProcess(company);
+}
+
 const com::MemberTable& ErpAdministration::Members() const {
   // A company goes by name, description and connection string; FindCompany answers whether
   // one is configured (HasCompany), as a late-bound caller has no record type.
@@ -80,7 +84,13 @@ const com::MemberTable& ErpAdministration::Members() const {
                     a.SetCurrentCompany(com::Arg(args, 0, "Name").ToString());
                     return com::Variant();
                   })
-          .Method("EnsureAccessKey", &ErpAdministration::EnsureAccessKey);
+          .Method("EnsureAccessKey", &ErpAdministration::EnsureAccessKey)
+          .Method("UseCompanyForThisProcess", [](ErpAdministration& a, com::Args args) {
+            a.UseCompanyForThisProcess({com::Arg(args, 0, "Name").ToString(),
+                                        com::Arg(args, 1, "Description").ToString(),
+                                        com::Arg(args, 2, "ConnectionString").ToString()});
+            return com::Variant();
+          });
   return table;
 }
 

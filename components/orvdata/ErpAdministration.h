@@ -19,6 +19,7 @@ class ErpAdministration : public contracts::ErpAdministration {
   bool RemoveCompany(const std::string& name) override;
   void SetCurrentCompany(const std::string& name) override;
   std::string EnsureAccessKey() override;
+  void UseCompanyForThisProcess(const contracts::ErpCompany& company) override;
 
  protected:
   const com::MemberTable& Members() const override;

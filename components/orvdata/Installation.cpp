@@ -45,13 +45,22 @@ std::optional<std::string> Installation::AccessKey() {
   return key;
 }
 
-std::string Installation::EnsureAccessKey() {
-  if (auto key = AccessKey()) return *key;
+namespace {
+
+std::string NewAccessKey() {
   static constexpr char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
   std::random_device device;
   std::uniform_int_distribution<size_t> pick(0, sizeof kAlphabet - 2);
   std::string key;
   for (int i = 0; i < 12; ++i) key += kAlphabet[pick(device)];
+  return key;
+}
+
+}  // namespace
+
+std::string Installation::EnsureAccessKey() {
+  if (auto key = AccessKey()) return *key;
+  const std::string key = NewAccessKey();
   SetAccessKey(key);
   return key;
 }
@@ -64,13 +73,21 @@ void Installation::SetAccessKey(std::string_view key) {
   registry::Store::Current().SetText(kErpInstallationKey, contracts::kErpAccessKeyValue, key);
 }
 
-void Installation::AddCompany(const Company& company) {
+namespace {
+
+void CheckCompany(const Company& company) {
   CheckName(company.name);
   const ado::ConnectionString parsed = ado::ConnectionString::Parse(company.connectionString);
   if (!parsed.Get("Provider")) {
     throw com::Error(contracts::erpErr::BadSetting, "Installation",
                      "The connection string of company " + company.name + " names no Provider: " + parsed.Masked());
   }
+}
+
+}  // namespace
+
+void Installation::AddCompany(const Company& company) {
+  CheckCompany(company);
   auto& store = registry::Store::Current();
   store.SetText(CompanyKey(company.name), "ConnectionString", company.connectionString);
   store.SetText(CompanyKey(company.name), "Description", company.description);
@@ -117,6 +134,16 @@ void Installation::SetCurrentCompany(std::string_view name) {
                      "The company \"" + std::string(name) + "\" is not configured under " + CompaniesKey());
   }
   registry::Store::Current().SetText(kErpInstallationKey, contracts::kErpCurrentCompanyValue, name);
+}
+
+void Installation::UseForThisProcess(const Company& company) {
+  CheckCompany(company);
+  const bool needsKey = !AccessKey();
+  using registry::Store;
+  Store::SetTransientText(CompanyKey(company.name), "ConnectionString", company.connectionString);
+  Store::SetTransientText(CompanyKey(company.name), "Description", company.description);
+  Store::SetTransientText(kErpInstallationKey, contracts::kErpCurrentCompanyValue, company.name);
+  if (needsKey) Store::SetTransientText(kErpInstallationKey, contracts::kErpAccessKeyValue, NewAccessKey());
 }
 
 }  // namespace orvdata

@@ -39,6 +39,12 @@ class Installation {
   static Company CurrentCompany();
   // Fails with erpErr::NoCompany when that company is not configured.
   static void SetCurrentCompany(std::string_view name);
+
+  // Makes a company the current one for this process only, in memory: the settings file is
+  // never written, so nothing of it (its password least of all) outlives the run, however the
+  // run ends. An installation without an access key gets one for the run as well. The connection
+  // string is checked as AddCompany checks it.
+  static void UseForThisProcess(const Company& company);
 };
 
 }  // namespace orvdata

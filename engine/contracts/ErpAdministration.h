@@ -45,6 +45,10 @@ class ErpAdministration : public com::Dispatch {
   virtual void SetCurrentCompany(const std::string& name) = 0;
   // The installation's access key; a new one is stored first when there is none.
   virtual std::string EnsureAccessKey() = 0;
+  // Makes a company the current one for this process only, in memory: the settings file is
+  // never written (an access key the installation lacks is made for the run as well). Checked
+  // as AddCompany checks.
+  virtual void UseCompanyForThisProcess(const ErpCompany& company) = 0;
 };
 
 }  // namespace contracts

@@ -53,8 +53,23 @@ void AddWorkbookOptions(CLI::App& command, HostContext& context, WorkbookOptions
 }
 
 std::string ErpConnectionString(const std::string& database) {
-  if (database.find('=') != std::string::npos && ado::ConnectionString::Parse(database).Get("Provider")) {
-    return database;
+  // Never echoed: a URL or a connection string may hold a password.
+  if (database.find("://") != std::string::npos) {
+    throw com::Error(com::vbErr::InvalidCall, "pricesheet",
+                     "A connection URL is not taken (it would be read as a file name); give a connection string "
+                     "such as 'Provider=PostgreSQL;Host=HOST;Database=DB;User ID=USER;Password=...', or the path "
+                     "of an SQLite file");
+  }
+  if (database.find('=') != std::string::npos) {
+    const auto parsed = ado::ConnectionString::Parse(database);
+    if (parsed.Get("Provider")) return database;
+    for (const auto& part : parsed.Parts()) {
+      if (ado::IsSecretKey(part.first)) {
+        throw com::Error(
+            com::vbErr::InvalidCall, "pricesheet",
+            "The connection string names no Provider (Provider=SQLite or Provider=PostgreSQL): " + parsed.Masked());
+      }
+    }
   }
   ado::ConnectionString cs;
   cs.Set("Provider", "SQLite");
@@ -123,29 +138,14 @@ void PutBack(const ErpSettingsSnapshot& snapshot) noexcept {
   }
 }
 
-ErpOverride::ErpOverride(const std::string& connection, const SettingsWrite& write) {
+ErpOverride::ErpOverride(const std::string& connection) {
   const std::string cs = ErpConnectionString(connection);
   const auto erp = NewErpAdministration();
   m_company = FreeOverrideName(*erp);
-  m_before.emplace(m_company);
-  auto run = [&write](const std::function<void()>& change) {
-    if (write) {
-      write(change);
-    } else {
-      change();
-    }
-  };
-  try {
-    run([&] { erp->AddCompany({m_company, "given with --erp", cs}); });
-    run([&] { erp->SetCurrentCompany(m_company); });
-    run([&] { erp->EnsureAccessKey(); });
-  } catch (...) {
-    PutBack(*m_before);
-    throw;
-  }
+  erp->UseCompanyForThisProcess({m_company, "given with --erp", cs});
 }
 
-ErpOverride::~ErpOverride() { PutBack(*m_before); }
+ErpOverride::~ErpOverride() { registry::Store::ClearTransient(); }
 
 WorkbookSession::WorkbookSession(const HostContext& context, const WorkbookOptions& options,
                                  const std::vector<std::string>& firstAnswers) {

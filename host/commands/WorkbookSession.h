@@ -57,15 +57,13 @@ class ErpSettingsSnapshot {
 // Restores the snapshot; a failure is reported on standard error and not thrown.
 void PutBack(const ErpSettingsSnapshot& snapshot) noexcept;
 
-// The ERP connection given with --erp as the installation's current company while it lives;
-// afterwards the settings are as they were, also when setting it up fails part way. It goes by
-// a company name no configured company has, so a person's companies are never touched.
+// The ERP connection given with --erp as the installation's current company while it lives, in
+// memory only: the settings file is never written, so a run that is killed or hangs leaves no
+// password on disk and no other database behind for the next run. It goes by a company name no
+// configured company has, so a person's companies are never shadowed.
 class ErpOverride {
  public:
-  // Runs one settings write; the default runs it as is (tests make a write fail).
-  using SettingsWrite = std::function<void(const std::function<void()>& write)>;
-
-  explicit ErpOverride(const std::string& connection, const SettingsWrite& write = {});
+  explicit ErpOverride(const std::string& connection);
   ~ErpOverride();
   ErpOverride(const ErpOverride&) = delete;
   ErpOverride& operator=(const ErpOverride&) = delete;
@@ -75,7 +73,6 @@ class ErpOverride {
 
  private:
   std::string m_company;
-  std::optional<ErpSettingsSnapshot> m_before;
 };
 
 // A connection string for a text that is one, else for the path of an SQLite file.

@@ -1,12 +1,14 @@
-// The one-run ERP connection of the workbook commands (--erp): the settings it changes are put
-// back afterwards and when it fails part way, and a person's companies are left alone.
+// The one-run ERP connection of the workbook commands (--erp): it lives in memory only, never in
+// the settings file, and a person's companies are left alone.
 
 #include "host/commands/WorkbookSession.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,27 +61,35 @@ class ErpOverrideTest : public ::testing::Test {
   const std::string given = (home.Path() / "given.db").string();
 };
 
-TEST_F(ErpOverrideTest, AFailureAtAnyWriteLeavesTheSettingsAsTheyWere) {
+std::optional<std::string> FileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(ErpOverrideTest, TheSettingsFileIsNeverWritten) {
   for (const bool companyBefore : {false, true}) {
-    for (int failAt = 0; failAt < 3; ++failAt) {
-      for (const bool afterTheWrite : {false, true}) {
-        SCOPED_TRACE(::testing::Message() << "company before " << companyBefore << ", write " << failAt
-                                          << (afterTheWrite ? " done, then failing" : " failing"));
-        ErpHome fresh;
-        if (companyBefore) AddCurrent("Mine");
-        const ErpState before = State();
-        int writes = 0;
-        auto failing = [&](const std::function<void()>& write) {
-          const bool fail = writes++ == failAt;
-          if (fail && !afterTheWrite) throw com::Error(com::vbErr::PathFileAccess, "test", "write refused");
-          write();
-          if (fail) throw com::Error(com::vbErr::PathFileAccess, "test", "write failed after it was made");
-        };
-        EXPECT_THROW(host::ErpOverride(given, failing), com::Error);
-        EXPECT_EQ(writes, failAt + 1);
-        EXPECT_EQ(State(), before);
-      }
+    SCOPED_TRACE(companyBefore ? "with a company before" : "without a company before");
+    ErpHome fresh;
+    if (companyBefore) AddCurrent("Mine");
+    const auto file = registry::Store::Current().File();
+    const auto bytesBefore = FileText(file);
+    const ErpState before = State();
+    const std::string connection = "Provider=PostgreSQL;Host=db;Database=erp;Password=SECRET7";
+    {
+      host::ErpOverride override(connection);
+      EXPECT_EQ(Installation::CurrentCompany().connectionString, connection);
+      EXPECT_TRUE(Installation::AccessKey().has_value()) << "the run has an access key";
+      EXPECT_EQ(FileText(file), bytesBefore) << "a kill now must leave nothing behind";
+      registry::Store::Current().SetText("HKEY_CURRENT_USER\\Software\\Other", "A", "1");  // someone else writes
+      EXPECT_EQ(FileText(file)->find("SECRET7"), std::string::npos);
+      EXPECT_EQ(FileText(file)->find(override.Company()), std::string::npos);
     }
+    registry::Store::Current().DeleteKey("HKEY_CURRENT_USER\\Software\\Other");
+    EXPECT_FALSE(Installation::AccessKey().has_value()) << "the run's access key is not kept";
+    EXPECT_EQ(State(), before);
   }
 }
 
