@@ -83,7 +83,8 @@ bool ErpSchema::Exists(const std::shared_ptr<ado::Connection>& connection) {
   return rs->Fields(0).Value().ToLong() > 0;
 }
 
-void ErpSchema::Create(const std::shared_ptr<ado::Connection>& connection, bool replace) {
+void ErpSchema::Create(const std::shared_ptr<ado::Connection>& connection, bool replace,
+                       const std::function<void()>& alsoInTheTransaction) {
   if (!replace && Exists(connection)) {
     throw com::Error(contracts::erpErr::BadSetting, "ErpSchema",
                      "The database " + connection->ConnectionString() +
@@ -115,6 +116,7 @@ void ErpSchema::Create(const std::shared_ptr<ado::Connection>& connection, bool 
     put("CurrencyCheckText3", defaults.CurrencyCheckText3());
     put("CurrencyCheckText4", defaults.CurrencyCheckText4());
     for (const auto& [name, table] : ErpTableNames::Defaults()) put(name, table);
+    if (alsoInTheTransaction) alsoInTheTransaction();
   });
 }
 

@@ -4,6 +4,7 @@
 // customers, suppliers, stock items, sales and purchase services, units, currencies and the
 // company settings table, with the default table names.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +24,10 @@ class ErpSchema {
   static bool Exists(const std::shared_ptr<ado::Connection>& connection);
   // Creates every table and index in one transaction. With replace, drops the tables of the
   // schema first; without it, a database that holds the schema already is refused
-  // (erpErr::BadSetting, "already holds an ERP schema").
-  static void Create(const std::shared_ptr<ado::Connection>& connection, bool replace = false);
+  // (erpErr::BadSetting, "already holds an ERP schema"). alsoInTheTransaction (loading the demo
+  // data, say) runs in the same transaction, so a replaced schema is never left without its rows.
+  static void Create(const std::shared_ptr<ado::Connection>& connection, bool replace = false,
+                     const std::function<void()>& alsoInTheTransaction = {});
   // The statements Create runs, for the provider of the connection ("SQLite" or "PostgreSQL").
   static std::vector<std::string> Statements(const std::string& provider);
 };

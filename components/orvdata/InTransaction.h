@@ -7,9 +7,14 @@ namespace orvdata {
 
 // Begins a transaction, runs work and commits. When work or the commit fails, a transaction
 // still open is rolled back quietly (the first failure is the one to report) and the failure
-// goes on to the caller.
+// goes on to the caller. Inside a transaction already open, work joins it: the one who opened it
+// commits or rolls back the whole.
 template <class Work>
 void InTransaction(ado::Connection& connection, Work&& work) {
+  if (connection.TransactionLevel() > 0) {
+    work();
+    return;
+  }
   connection.BeginTrans();
   try {
     work();

@@ -76,6 +76,22 @@ TEST_P(ErpSchemaTest, AFailedCreateLeavesNothingBehind) {
   EXPECT_COM_ERROR_HAS(db->Execute("select * from sop_price_list"), ado::adErr::ProviderFailed, "sop_price_list");
 }
 
+TEST_P(ErpSchemaTest, AReplacementThatFailsInTheDemoLoadKeepsTheOldDatabase) {
+  auto db = Db().Open();
+  orvdata::ErpSchema::Create(db);
+  orvdata::DemoData::Load(db);
+  db->Execute("insert into units (unit_code, description) values ('MINE', 'a person''s')");
+  EXPECT_COM_ERROR_HAS(orvdata::ErpSchema::Create(db, true,
+                                                  [&] {
+                                                    orvdata::DemoData::Load(db);
+                                                    throw com::Error(com::vbErr::PathFileAccess, "test", "stopped");
+                                                  }),
+                       com::vbErr::PathFileAccess, "stopped");
+  EXPECT_EQ(db->TransactionLevel(), 0);
+  EXPECT_EQ(Count(*db, "select count(*) from units where unit_code = 'MINE'"), 1);
+  EXPECT_EQ(Count(*db, "select count(*) from stock_items"), 300);
+}
+
 INSTANTIATE_FOR_PROVIDERS(ErpSchemaTest);
 
 }  // namespace
