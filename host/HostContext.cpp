@@ -7,6 +7,7 @@
 
 #include "components/common/ErrorReport.h"
 #include "platform/base/Text.h"
+#include "platform/ado/ConnectionString.h"
 #include "platform/com/Date.h"
 #include "platform/com/Error.h"
 #include "platform/registry/Store.h"
@@ -47,24 +48,41 @@ void HostContext::Prepare() const {
   ui::InstallHostService(options);
 }
 
+namespace {
+
+// "scheme://user:secret@host/..." with the secret masked.
+std::string MaskUrl(std::string text) {
+  const size_t scheme = text.find("://");
+  if (scheme == std::string::npos) return text;
+  const size_t at = text.find('@', scheme + 3);
+  const size_t slash = text.find('/', scheme + 3);
+  if (at == std::string::npos || (slash != std::string::npos && slash < at)) return text;
+  const size_t colon = text.find(':', scheme + 3);
+  if (colon == std::string::npos || colon > at) return text;
+  return text.replace(colon + 1, at - colon - 1, "********");
+}
+
+}  // namespace
+
 std::string MaskSecret(std::string_view name, std::string_view value) {
-  const std::string lowerName = base::LowerCase(name);
-  for (const char* secret : {"password", "accesskey", "secret"}) {
-    if (lowerName.find(secret) != std::string::npos) return value.empty() ? "" : "********";
-  }
-  std::string text(value);
-  const std::string lower = base::LowerCase(text);
-  for (const char* keyword : {"password=", "pwd="}) {
-    size_t at = lower.find(keyword);
-    while (at != std::string::npos) {
-      const size_t start = at + std::string_view(keyword).size();
-      size_t end = text.find(';', start);
-      if (end == std::string::npos) end = text.size();
-      text.replace(start, end - start, "********");
-      at = base::LowerCase(text).find(keyword, start + 8);
+  if (ado::IsSecretKey(name)) return value.empty() ? "" : "********";
+  const std::string text = MaskUrl(std::string(value));
+  if (text.find('=') == std::string::npos) return text;
+  // A value that holds a connection string is shown as the connection string masks itself, so
+  // that quoted, spaced or braced passwords are masked whole.
+  try {
+    const ado::ConnectionString cs = ado::ConnectionString::Parse(text);
+    for (const auto& part : cs.Parts()) {
+      if (ado::IsSecretKey(part.first)) return cs.Masked();
     }
+    return text;
+  } catch (const com::Error&) {
+    const std::string lower = com::LowerCase(text);
+    for (const char* secret : {"pass", "pwd", "secret", "token"}) {
+      if (lower.find(secret) != std::string::npos) return "(a connection string that cannot be read, not shown)";
+    }
+    return text;
   }
-  return text;
 }
 
 int RunHost(int argc, char** argv) {

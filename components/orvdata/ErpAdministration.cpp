@@ -26,8 +26,11 @@ bool ErpAdministration::SchemaExists(const std::shared_ptr<ado::Connection>& con
   return ErpSchema::Exists(connection);
 }
 
-void ErpAdministration::CreateSchema(const std::shared_ptr<ado::Connection>& connection, bool replace) {
-  ErpSchema::Create(connection, replace);
+void ErpAdministration::CreateSchema(const std::shared_ptr<ado::Connection>& connection, bool replace,
+                                     bool withDemoData) {
+  ErpSchema::Create(connection, replace, [&] {
+    if (withDemoData) DemoData::Load(connection);
+  });
 }
 
 void ErpAdministration::LoadDemoData(const std::shared_ptr<ado::Connection>& connection) { DemoData::Load(connection); }
@@ -57,7 +60,8 @@ const com::MemberTable& ErpAdministration::Members() const {
                                      com::Args args) { return com::Variant(a.SchemaExists(ConnectionArg(args))); })
           .Method("CreateSchema",
                   [](ErpAdministration& a, com::Args args) {
-                    a.CreateSchema(ConnectionArg(args), com::OptArg(args, 1, false).ToBool());
+                    a.CreateSchema(ConnectionArg(args), com::OptArg(args, 1, false).ToBool(),
+                                   com::OptArg(args, 2, false).ToBool());
                     return com::Variant();
                   })
           .Method("LoadDemoData",

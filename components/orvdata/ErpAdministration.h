@@ -12,7 +12,7 @@ class ErpAdministration : public contracts::ErpAdministration {
   std::string_view TypeName() const override { return "ErpAdministration"; }
 
   bool SchemaExists(const std::shared_ptr<ado::Connection>& connection) override;
-  void CreateSchema(const std::shared_ptr<ado::Connection>& connection, bool replace) override;
+  void CreateSchema(const std::shared_ptr<ado::Connection>& connection, bool replace, bool withDemoData) override;
   void LoadDemoData(const std::shared_ptr<ado::Connection>& connection) override;
   std::optional<contracts::ErpCompany> FindCompany(const std::string& name) override;
   void AddCompany(const contracts::ErpCompany& company) override;

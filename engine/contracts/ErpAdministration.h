@@ -29,8 +29,11 @@ class ErpAdministration : public com::Dispatch {
   // Whether the open database holds the ERP schema.
   virtual bool SchemaExists(const std::shared_ptr<ado::Connection>& connection) = 0;
   // Creates the schema in one transaction; with replace, drops the schema's tables first, and
-  // without it refuses a database that holds the schema (erpErr::BadSetting).
-  virtual void CreateSchema(const std::shared_ptr<ado::Connection>& connection, bool replace) = 0;
+  // without it refuses a database that holds the schema (erpErr::BadSetting). With demo data,
+  // the demo company is loaded in the same transaction, so a replaced schema is never left
+  // without its rows.
+  virtual void CreateSchema(const std::shared_ptr<ado::Connection>& connection, bool replace,
+                            bool withDemoData) = 0;
   // Loads the demo company into a database that holds the schema.
   virtual void LoadDemoData(const std::shared_ptr<ado::Connection>& connection) = 0;
 

@@ -9,6 +9,7 @@
 #include "engine/contracts/ErpAdministration.h"
 #include "host/HostContext.h"
 #include "host/commands/Libraries.h"
+#include "host/commands/WorkbookSession.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/com/Error.h"
@@ -24,17 +25,6 @@ struct ErpInitOptions {
   std::string description;
 };
 
-// DB is a connection string when it names a provider, else the path of an SQLite file.
-std::string ConnectionStringOf(const std::string& database) {
-  if (ado::ConnectionString::Parse(database.find('=') != std::string::npos ? database : "").Get("Provider")) {
-    return database;
-  }
-  ado::ConnectionString cs;
-  cs.Set("Provider", "SQLite");
-  cs.Set("Data Source", std::filesystem::absolute(database).string());
-  return cs.Text();
-}
-
 void InitDatabase(contracts::ErpAdministration& erp, const std::string& cs, const std::string& shown,
                   const ErpInitOptions& options) {
   auto connection = std::make_shared<ado::Connection>();
@@ -45,19 +35,17 @@ void InitDatabase(contracts::ErpAdministration& erp, const std::string& cs, cons
                          " already holds an ERP schema; nothing was changed (give --force to replace it and lose "
                          "its data)");
   }
-  erp.CreateSchema(connection, options.force);
+  // One transaction: a run stopped between the schema and the demo rows leaves the old database.
+  erp.CreateSchema(connection, options.force, options.demo);
   std::printf("created the ERP schema in %s\n", shown.c_str());
-  if (options.demo) {
-    erp.LoadDemoData(connection);
-    std::printf("loaded the demo company data\n");
-  }
+  if (options.demo) std::printf("loaded the demo company data\n");
 }
 
 void RunErpInit(const HostContext& context, const ErpInitOptions& options) {
   context.Prepare();
   EnsureErpComponentRegistered();
   const auto erp = NewErpAdministration();
-  const std::string cs = ConnectionStringOf(options.database);
+  const std::string cs = ErpConnectionString(options.database);
   const std::string shown = ado::ConnectionString::Parse(cs).Masked();
   // Creating the schema is the one place where a missing SQLite file is made; a failure takes
   // away the file it made.

@@ -64,8 +64,7 @@ void CreateDemo(const std::filesystem::path& dir) {
     const auto erp = NewErpAdministration();
     auto connection = std::make_shared<ado::Connection>();
     connection->Open(cs, ado::OpenMode::CreateIfMissing);
-    erp->CreateSchema(connection, false);
-    erp->LoadDemoData(connection);
+    erp->CreateSchema(connection, false, /*withDemoData=*/true);
     connection->Close();
     std::printf("created the demo company database %s\n", db.string().c_str());
     erp->AddCompany({kDemoCompany, "Demo company", cs});

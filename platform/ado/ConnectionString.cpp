@@ -24,8 +24,12 @@ std::string Quote(const std::string& value) {
 }  // namespace
 
 bool IsSecretKey(std::string_view key) {
+  // Broadly: a misspelt or unknown key that may hold a secret is masked too.
   const std::string lower = base::LowerCase(base::Trim(key));
-  return lower == "password" || lower == "pwd";
+  for (const char* word : {"pass", "pwd", "secret", "token", "accesskey", "access key", "sslkey"}) {
+    if (lower.find(word) != std::string::npos) return true;
+  }
+  return false;
 }
 
 ConnectionString ConnectionString::Parse(std::string_view text) {

@@ -26,7 +26,7 @@ class ConnectionString {
   std::string GetOr(std::string_view key, std::string_view byDefault) const;
   void Set(std::string_view key, std::string_view value);
 
-  // The string again, with the value of Password and Pwd replaced by "********": the only form
+  // The string again, with the value of every secret key replaced by "********": the only form
   // that may be printed, logged or put into an error.
   std::string Masked() const;
   // The full string, password included; for storing in the owner-only settings file.
@@ -38,7 +38,8 @@ class ConnectionString {
   std::vector<std::pair<std::string, std::string>> m_aParts;  // keys as written, in order
 };
 
-// Whether a key names a secret (Password, Pwd).
+// Whether a key names a secret: Password, Pwd, and any key that holds "pass", "pwd", "secret",
+// "token" or "access key" (so that a misspelt Passwd is masked as well).
 bool IsSecretKey(std::string_view key);
 
 }  // namespace ado

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "host/HostContext.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempHome.h"
@@ -48,12 +52,53 @@ TEST(HostTest, SettingsCommandsUseTheGivenHomeAndNeverShowPasswords) {
   EXPECT_NE(missing.output.find("No value Nothing"), std::string::npos);
 }
 
-TEST(HostTest, MaskSecret) {
-  EXPECT_EQ(host::MaskSecret("Password", "x"), "********");
+TEST(HostTest, MaskSecretHidesEverySecretWhateverItsQuoting) {
+  struct Case {
+    const char* name;
+    const char* value;
+    const char* secret;  // must not be shown, nor any part of it
+  };
+  const Case cases[] = {
+      {"Connection", "Provider=PostgreSQL;Password = SECRETB;Host=h", "SECRETB"},
+      {"Connection", "Provider=PostgreSQL;Password=\"ab;SECRETC\";Host=h", "SECRETC"},
+      {"Connection", "Provider=PostgreSQL;pwd='a=b SECRETD'", "SECRETD"},
+      {"Connection", "Provider=PostgreSQL;Pwd={ab;SECRETE}", "SECRETE"},
+      {"Connection", "Provider=PostgreSQL;Passwd=SECRETF;Host=h", "SECRETF"},
+      {"Connection", "Provider=PostgreSQL;Password=a;password=SECRETG;", "SECRETG"},
+      {"Connection", "postgresql://u:SECRETH@host/x", "SECRETH"},
+      {"Connection", "Provider=PostgreSQL;User ID=me;sslpassword=SECRETI", "SECRETI"},
+      {"AccessKey", "0123456789AB", "0123456789AB"},
+      {"DbPassword", "SECRETJ", "SECRETJ"},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = host::MaskSecret(c.name, c.value);
+    EXPECT_EQ(shown.find(c.secret), std::string::npos) << c.value << " shown as " << shown;
+    EXPECT_EQ(shown.find("SECRET"), std::string::npos) << c.value << " shown as " << shown;
+    EXPECT_FALSE(shown.empty()) << c.value;
+  }
   EXPECT_EQ(host::MaskSecret("Connection", "User ID=a;pwd=b"), "User ID=a;pwd=********");
-  EXPECT_EQ(host::MaskSecret("Connection", "Password=a;password=b;"), "Password=********;password=********;");
-  EXPECT_EQ(host::MaskSecret("AccessKey", "0123456789AB"), "********");
+  EXPECT_EQ(host::MaskSecret("Connection", "postgresql://u:p@host/x"), "postgresql://u:********@host/x");
   EXPECT_EQ(host::MaskSecret("Name", "plain"), "plain");
+  EXPECT_EQ(host::MaskSecret("Formula", "a=b;c"), "a=b;c") << "text without a secret is left as it is";
+}
+
+TEST(HostTest, AConnectionUrlOrAnUnknownKeyIsRefusedWithoutEchoingIt) {
+  testsupport::TempDir home;
+  const std::string url = "postgresql://u:SECRET1@host/x";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"erp", "init", url},
+        std::vector<std::string>{"erp", "init", "Provider=PostgreSQL;Host=h;Passwd=SECRET2"},
+        std::vector<std::string>{"erp", "init", "Data Source=x.db;Password=SECRET3"}}) {
+    std::vector<std::string> command = {PRICESHEET_EXE, "--home", home.Path().string()};
+    command.insert(command.end(), args.begin(), args.end());
+    const auto run = testsupport::Run(command);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.output.find("SECRET"), std::string::npos) << run.output;
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(home.Path())) {
+    EXPECT_EQ(entry.path().string().find("SECRET"), std::string::npos) << "a file was made: " << entry.path();
+  }
+  EXPECT_FALSE(std::filesystem::exists("postgresql:"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "platform/ado/SqlDialect.h"
 #include "platform/base/Text.h"
 #include "platform/com/Error.h"
+#include "platform/com/Quoted.h"
 
 namespace ado::detail {
 namespace {
@@ -203,6 +205,25 @@ class PgProvider : public Provider {
 
 }  // namespace
 
+namespace {
+
+// Waits of a connection unless its string says otherwise ("Connect Timeout", "Statement
+// Timeout", in seconds; 0 waits without end).
+constexpr int kDefaultConnectSeconds = 5;
+constexpr int kDefaultStatementSeconds = 60;
+
+std::string Seconds(const std::string& key, const std::string& value) {
+  const bool digits = !value.empty() && value.size() <= 6 &&
+                      std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!digits) {
+    throw com::Error(adErr::InvalidArgument, "Connection",
+                     key + " must be a whole number of seconds, not " + com::Quoted(value));
+  }
+  return value;
+}
+
+}  // namespace
+
 std::shared_ptr<Provider> OpenPostgres(const ConnectionString& connectionString) {
   // Keys of the connection string and the libpq keywords they stand for. Each value is passed
   // as its own keyword, never pasted into a conninfo text, so no value can add options.
@@ -220,12 +241,18 @@ std::shared_ptr<Provider> OpenPostgres(const ConnectionString& connectionString)
                                                                         {"pwd", "password"},
                                                                         {"application name", "application_name"},
                                                                         {"connect timeout", "connect_timeout"},
+                                                                        {"timeout", "connect_timeout"},
                                                                         {"sslmode", "sslmode"}};
   std::vector<std::string> names;
   std::vector<std::string> values;
+  std::string statementTimeout = std::to_string(kDefaultStatementSeconds);
   for (const auto& [key, value] : connectionString.Parts()) {
     const std::string lower = base::LowerCase(key);
     if (lower == "provider") continue;
+    if (lower == "statement timeout" || lower == "command timeout") {
+      statementTimeout = Seconds(key, value);
+      continue;
+    }
     bool known = false;
     for (const auto& [k, keyword] : keys) {
       if (k == lower) {
@@ -236,16 +263,25 @@ std::shared_ptr<Provider> OpenPostgres(const ConnectionString& connectionString)
       }
     }
     if (!known) {
+      // The key only: the rest of the string may hold a secret under a key we do not know.
+      std::string knownKeys;
+      for (const auto& [k, keyword] : keys) knownKeys += (knownKeys.empty() ? "" : ", ") + k;
       throw com::Error(adErr::InvalidArgument, "Connection",
-                       "Provider=PostgreSQL does not know the key \"" + key + "\": " + connectionString.Masked());
+                       "Provider=PostgreSQL does not know the key " + com::Quoted(key) + " (it knows " + knownKeys +
+                           ", statement timeout)");
     }
+  }
+  // A server that takes the connection and never answers must not hold a command for ever.
+  if (std::find(names.begin(), names.end(), "connect_timeout") == names.end()) {
+    names.emplace_back("connect_timeout");
+    values.emplace_back(std::to_string(kDefaultConnectSeconds));
   }
   names.emplace_back("fallback_application_name");
   values.emplace_back("pricesheet");
   names.emplace_back("client_encoding");
   values.emplace_back("UTF8");
   names.emplace_back("options");
-  values.emplace_back("-c DateStyle=ISO,YMD");
+  values.emplace_back("-c DateStyle=ISO,YMD -c statement_timeout=" + statementTimeout + "s");
   std::vector<const char*> k;
   std::vector<const char*> v;
   for (size_t i = 0; i < names.size(); ++i) {

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/ado/AdoConstants.h"
@@ -170,6 +177,8 @@ TEST(ConnectionOpen, BadConnectionStringsAreRefusedWithoutShowingThePassword) {
       {"Data Source=x.db", "Unknown provider"},
       {"Provider=SQLite", "Data Source"},
       {"Provider=PostgreSQL;Colour=blue;Password=hunter2", "Colour"},
+      {"Provider=PostgreSQL;Passwd=hunter2;Host=h", "does not know the key \"Passwd\""},
+      {"Provider=PostgreSQL;Host=h;Statement Timeout=soon", "Statement Timeout must be a whole number"},
       {"Provider=SQLite;Data Source", "has no \"=\""},
   };
   for (const Case& c : cases) {
@@ -206,8 +215,6 @@ TEST(ConnectionOpen, AFailedPostgresLoginNamesNoPassword) {
   }
   EXPECT_EQ(c.ConnectionString(), "");
 }
-
-}  // namespace
 
 TEST(SqliteErrors, CarryTheExtendedResultCode) {
   testsupport::TempDir dir;
@@ -258,3 +265,58 @@ TEST(ConnectionOpen, AFolderGivenAsTheDatabaseIsReportedAsAFolder) {
                          "is a folder, not a database file");
   }
 }
+
+// A server that takes the connection and never says a word.
+class SilentServer {
+ public:
+  SilentServer() {
+    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(m_fd, 8) != 0 ||
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+      std::abort();
+    }
+    m_port = ntohs(address.sin_port);
+  }
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+  ~SilentServer() { ::close(m_fd); }
+  int Port() const { return m_port; }
+
+ private:
+  int m_fd = -1;
+  int m_port = 0;
+};
+
+TEST(ConnectionOpen, APostgresServerThatNeverAnswersTimesOut) {
+  SilentServer server;
+  const std::string cs =
+      "Provider=PostgreSQL;Host=127.0.0.1;Port=" + std::to_string(server.Port()) + ";Database=x;User ID=u";
+  struct Case {
+    std::string extra;
+    int atMostSeconds;
+  };
+  for (const Case& c : {Case{";Connect Timeout=2", 4}, Case{"", 9}}) {
+    SCOPED_TRACE(c.extra.empty() ? "the default" : c.extra);
+    const auto start = std::chrono::steady_clock::now();
+    ado::Connection connection;
+    EXPECT_COM_ERROR_HAS(connection.Open(cs + c.extra), ado::adErr::ProviderFailed, "timeout");
+    EXPECT_LE(std::chrono::steady_clock::now() - start, std::chrono::seconds(c.atMostSeconds));
+  }
+}
+
+TEST(ConnectionOpen, APostgresStatementStopsAtTheStatementTimeout) {
+  const char* pg = std::getenv("PRICESHEET_TEST_PG");
+  if (pg == nullptr || *pg == '\0') GTEST_SKIP() << "PRICESHEET_TEST_PG is not set";
+  ado::Connection c;
+  c.Open(std::string(pg) + ";Statement Timeout=1");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_COM_ERROR_HAS(c.Execute("select pg_sleep(30)"), ado::adErr::ProviderFailed, "statement timeout");
+  EXPECT_LE(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(c.Execute("select 1 + 1")->Fields(0).Value().ToLong(), 2) << "the connection goes on";
+}
+
+}  // namespace
