@@ -8,4 +8,6 @@ void ShowUninitialisedConnection() { ui::MsgBox("Uninitialised connection", ui::
 
 std::string NullToString(const com::Variant& vValue) { return vValue.IsNull() ? std::string() : vValue.ToString(); }
 
+double NullToNumber(const com::Variant& vValue) { return vValue.IsNull() ? 0.0 : vValue.ToDouble(); }
+
 }  // namespace OrvPriceListEx

@@ -25,5 +25,8 @@ std::shared_ptr<T> CheckConnection(const std::shared_ptr<T>& oConnection) {
 
 // The empty text for Null, otherwise the value as text.
 std::string NullToString(const com::Variant& vValue);
+// 0 for Null, otherwise the value as a number: a stored row written by another program may
+// hold Null in any column.
+double NullToNumber(const com::Variant& vValue);
 
 }  // namespace OrvPriceListEx

@@ -379,7 +379,7 @@ void clsPriceListD::CopyFromRS() {
   try {
     ado::Recordset& rs = *m_oRecordset;
     trap.Line(1);
-    m_sPriceList = base::TrimRight(rs.Fields("price_list").Value().ToString(), " ");
+    m_sPriceList = base::TrimRight(NullToString(rs.Fields("price_list").Value()), " ");
     trap.Line(2);
     m_sCurrencyCode = base::TrimRight(NullToString(rs.Fields("currency_code").Value()), " ");
     trap.Line(3);
@@ -391,21 +391,21 @@ void clsPriceListD::CopyFromRS() {
     trap.Line(6);
     m_sDescription = NullToString(rs.Fields("Description").Value());
     trap.Line(7);
-    m_dNewPrice = rs.Fields("new_price").Value().ToDouble();
+    m_dNewPrice = NullToNumber(rs.Fields("new_price").Value());
     trap.Line(8);
-    m_dPrice = rs.Fields("price").Value().ToDouble();
+    m_dPrice = NullToNumber(rs.Fields("price").Value());
     trap.Line(9);
-    m_dUnitQtyPerPrice = rs.Fields("unit_qty_per_price").Value().ToDouble();
+    m_dUnitQtyPerPrice = NullToNumber(rs.Fields("unit_qty_per_price").Value());
     trap.Line(10);
     m_dtPriceEndDate = common::FieldDate(rs.Fields("price_end_date").Value());
     trap.Line(11);
     m_dtPriceStartDate = common::FieldDate(rs.Fields("price_start_date").Value());
     trap.Line(12);
-    m_sProductCode = base::TrimRight(rs.Fields("product_code").Value().ToString(), " ");
+    m_sProductCode = base::TrimRight(NullToString(rs.Fields("product_code").Value()), " ");
     trap.Line(13);
-    m_sUnitCodeGroup = base::TrimRight(rs.Fields("unit_code_group").Value().ToString(), " ");
+    m_sUnitCodeGroup = base::TrimRight(NullToString(rs.Fields("unit_code_group").Value()), " ");
     trap.Line(14);
-    m_sVatInclusiveFlag = rs.Fields("vat_inclusive_flag").Value().ToString();
+    m_sVatInclusiveFlag = NullToString(rs.Fields("vat_inclusive_flag").Value());
   } catch (...) {
     trap.Reraise();
   }
@@ -487,9 +487,9 @@ bool clsPriceListD::ReadHeader() {
       return false;
     }
     trap.Line(6);
-    m_sDescription = rs->Fields("Description").Value().ToString();
+    m_sDescription = NullToString(rs->Fields("Description").Value());
     trap.Line(7);
-    m_sCurrencyCode = rs->Fields("currency_code").Value().ToString();
+    m_sCurrencyCode = NullToString(rs->Fields("currency_code").Value());
     trap.Line(8);
     rs->Close();
     return true;

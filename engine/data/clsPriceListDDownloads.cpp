@@ -91,8 +91,8 @@ void clsPriceListD::LoadPriceListDetailToXArray() {
       }
       trap.Line(12);
       a.Value(counter, colKey, DateListKey(false));
-      a.Value(counter, colPrice, rs->Fields("price").Value().ToDouble());
-      a.Value(counter, colNewPrice, rs->Fields("new_price").Value().ToDouble());
+      a.Value(counter, colPrice, NullToNumber(rs->Fields("price").Value()));
+      a.Value(counter, colNewPrice, NullToNumber(rs->Fields("new_price").Value()));
       a.Value(counter, colUnitCode, base::TrimRight(NullToString(rs->Fields("unit_code").Value()), " "));
       a.Value(counter, colVatFlag, base::TrimRight(NullToString(rs->Fields("vat_inclusive_flag").Value()), " "));
       a.Value(counter, colSourceLine, counter);
@@ -117,7 +117,16 @@ void clsPriceListD::LoadPriceListDetailToXArray() {
 
 void clsPriceListD::LoadRecordsetIntoArray() {
   auto& rs = Recordset();
-  if (!rs->Eof()) XArray()->LoadRows(rs->GetRows());
+  if (rs->Eof()) return;
+  com::SafeArray rows = rs->GetRows();
+  // The arrays hold codes and descriptions: a Null stored by another program is the empty text.
+  for (int32_t f = 0; f < rows.Count(1); ++f) {
+    for (int32_t r = 0; r < rows.Count(2); ++r) {
+      com::Variant& value = rows.At(rows.LBound(1) + f, rows.LBound(2) + r);
+      if (value.IsNull()) value = com::Variant(std::string());
+    }
+  }
+  XArray()->LoadRows(rows);
 }
 
 void clsPriceListD::LoadPriceListHeaderToXArray() {

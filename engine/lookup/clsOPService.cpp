@@ -46,13 +46,13 @@ bool clsOPService::ReadIt() {
     if (!m_oLookup.Seek(trap, "Product", m_sProduct)) return false;
     ado::Recordset& rs = m_oLookup.Row();
     trap.Line(6);
-    m_sProduct = rs.Fields("product").Value().ToString();
+    m_sProduct = NullToString(rs.Fields("product").Value());
     trap.Line(7);
-    m_sDescription = rs.Fields("Description").Value().ToString();
+    m_sDescription = NullToString(rs.Fields("Description").Value());
     trap.Line(8);
-    m_dListPrice = rs.Fields("list_price").Value().ToDouble();
+    m_dListPrice = NullToNumber(rs.Fields("list_price").Value());
     trap.Line(9);
-    m_dCost = rs.Fields("cost").Value().ToDouble();
+    m_dCost = NullToNumber(rs.Fields("cost").Value());
     trap.Line(10);
     m_sUnit = NullToString(rs.Fields("unit_of_sale").Value());
     trap.Line(11);

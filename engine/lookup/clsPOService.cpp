@@ -46,13 +46,13 @@ bool clsPOService::ReadIt() {
     if (!m_oLookup.Seek(trap, "Service", m_sService)) return false;
     ado::Recordset& rs = m_oLookup.Row();
     trap.Line(6);
-    m_sService = rs.Fields("Service").Value().ToString();
+    m_sService = NullToString(rs.Fields("Service").Value());
     trap.Line(7);
-    m_sDescription = rs.Fields("Description").Value().ToString();
+    m_sDescription = NullToString(rs.Fields("Description").Value());
     trap.Line(8);
-    m_dLastPrice = rs.Fields("last_price").Value().ToDouble();
+    m_dLastPrice = NullToNumber(rs.Fields("last_price").Value());
     trap.Line(9);
-    m_dCost = rs.Fields("cost").Value().ToDouble();
+    m_dCost = NullToNumber(rs.Fields("cost").Value());
     trap.Line(10);
     m_sUnit = NullToString(rs.Fields("unit_code").Value());
     trap.Line(11);

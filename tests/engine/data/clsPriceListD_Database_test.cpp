@@ -141,6 +141,49 @@ TEST_P(clsPriceListDDatabase, ReadDetailCutsTrailingSpacesAndTakesNullsAsEmpty) 
   EXPECT_EQ(r->price(), 2);
 }
 
+TEST_P(clsPriceListDDatabase, NullsWrittenByAnotherProgramReadAsEmptyTextAndZero) {
+  // Another program's table, where every column but the list code may hold Null.
+  Exec("drop table sop_price_list");
+  Exec(
+      "create table sop_price_list (currency_code varchar(3), customer_code varchar(8), description varchar(20),"
+      " new_price double precision, price double precision, price_end_date date, price_list varchar(3) not null,"
+      " price_start_date date, product_code varchar(20), sequence_number varchar(2), unit_code varchar(6),"
+      " unit_code_group varchar(1), unit_qty_per_price double precision, vat_inclusive_flag varchar(1))");
+  Exec("insert into sop_price_list (price_list, product_code, customer_code) values ('L1', '', '')");
+  Exec("insert into sop_price_list (price_list, product_code, customer_code) values ('L1', 'P1', '')");
+
+  auto header = List(eSOPPriceList);
+  header->price_list("L1");
+  ASSERT_TRUE(header->ReadHeader());
+  EXPECT_EQ(header->Description(), "");
+  EXPECT_EQ(header->currency_code(), "");
+
+  auto detail = List(eSOPPriceList);
+  detail->price_list("L1");
+  detail->product_code("P1");
+  detail->customer_code("");
+  detail->price(9);
+  detail->ReadDetail();
+  EXPECT_EQ(detail->price(), 0);
+  EXPECT_EQ(detail->new_price(), 0);
+  EXPECT_EQ(detail->unit_qty_per_price(), 0);
+  EXPECT_EQ(detail->vat_inclusive_flag(), "");
+  EXPECT_EQ(detail->unit_code_group(), "");
+
+  auto loader = List(eSOPPriceList);
+  loader->price_list("L1");
+  loader->LoadPriceListDetailToXArray();
+  ASSERT_EQ(loader->XArrayRowCount(), 1);
+  EXPECT_EQ(loader->XArray()->Value(0, 1).ToDouble(), 0);
+  EXPECT_EQ(loader->XArray()->Value(0, 2).ToDouble(), 0);
+  EXPECT_EQ(loader->XArray()->Value(0, 4), com::Variant(""));
+
+  auto lists = List(eSOPPriceList);
+  lists->LoadPriceListHeaderToXArray();
+  ASSERT_EQ(lists->XArrayRowCount(), 1);
+  EXPECT_EQ(lists->XArray()->Value(0, 1), com::Variant("")) << "a Null description is the empty text";
+}
+
 TEST_P(clsPriceListDDatabase, ReadDetailOfAMissingRowFailsAndLeavesTheRecord) {
   Insert(eSOPPriceList, {{"L1", "P1", "C1"}});
   auto r = List(eSOPPriceList);

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "engine/lookup/clsOPService.h"
 #include "engine/lookup/clsStockD.h"
@@ -83,6 +84,19 @@ TEST_P(clsValidProductServiceTest, StockItemsComeBeforeSalesServicesAndSalesBefo
     v->product(c.code);
     EXPECT_EQ(v->ValidStockService(), c.found) << c.serviceType << " " << c.code;
     EXPECT_EQ(Result(*v), c.found ? c.expected : before) << c.serviceType << " " << c.code;
+  }
+}
+
+TEST_P(clsValidProductServiceTest, NullDescriptionsAndPricesReadAsEmptyAndZero) {
+  Exec("insert into stock_items (product) values ('NS')");
+  Exec("insert into sop_services (product) values ('NO')");
+  Exec("insert into pop_services (service) values ('NP')");
+  for (const auto& [kind, code, expected] :
+       {std::tuple{0, "NS", "|0|0||I"}, std::tuple{0, "NO", "|0|0||S"}, std::tuple{1, "NP", "|0|0||S"}}) {
+    auto v = Lookup(kind);
+    v->product(code);
+    EXPECT_TRUE(v->ValidStockService()) << code;
+    EXPECT_EQ(Result(*v), expected) << code;
   }
 }
 
