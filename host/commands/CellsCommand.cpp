@@ -7,6 +7,7 @@
 
 #include "host/HostContext.h"
 #include "host/commands/Field.h"
+#include "platform/com/Error.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/Range.h"
 #include "platform/excel/Sheets.h"
@@ -28,7 +29,14 @@ struct CellsOptions {
 void PrintCells(const CellsOptions& options) {
   auto app = excel::Application::Create();
   auto book = app->Workbooks()->Open(options.file);
-  auto sheet = options.sheet.empty() ? book->ActiveSheet() : book->Worksheets()->Item(options.sheet);
+  std::shared_ptr<excel::Worksheet> sheet;
+  if (options.sheet.empty()) {
+    sheet = book->ActiveSheet();
+    // a chart sheet in view, or no worksheet at all
+    if (!sheet) throw com::Error(com::vbErr::ObjectNotSet, "pricesheet", "You need to have a spreadsheet open");
+  } else {
+    sheet = book->Worksheets()->Item(options.sheet);
+  }
   auto range = sheet->Range(options.range);
   // Whole rows or columns stop at the last stored cell: the sheet below it is empty.
   xlsx::Area area = range->Area();

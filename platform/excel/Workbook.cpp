@@ -55,8 +55,9 @@ void Workbook::Attach(std::unique_ptr<xlsx::Document> document, std::weak_ptr<ex
     byIndex.push_back(ws);
   }
   const int active = m_pDocument->ActiveSheet();
-  if (active >= 0 && active < static_cast<int>(byIndex.size()) && byIndex[static_cast<size_t>(active)]) {
+  if (active >= 0 && active < static_cast<int>(byIndex.size())) {
     m_activeSheet = byIndex[static_cast<size_t>(active)];
+    m_bChartSheetActive = !byIndex[static_cast<size_t>(active)];
   }
   for (const xlsx::DefinedName& n : m_pDocument->Names()) {
     std::weak_ptr<Worksheet> scope;
@@ -93,6 +94,9 @@ std::shared_ptr<Sheets> Workbook::Worksheets() {
 
 std::shared_ptr<Worksheet> Workbook::ActiveSheet() const {
   if (auto sheet = m_activeSheet.lock()) return sheet;
+  // On a chart sheet there is no active worksheet: work meant for the sheet in view must never
+  // land on another one.
+  if (m_bChartSheetActive) return nullptr;
   return m_aSheets.empty() ? nullptr : m_aSheets.front();
 }
 
@@ -153,6 +157,7 @@ std::shared_ptr<Worksheet> Workbook::SheetByName(std::string_view name) const {
 bool Workbook::SetActiveSheet(const std::shared_ptr<Worksheet>& sheet) {
   if (m_activeSheet.lock() == sheet) return false;
   m_activeSheet = sheet;
+  m_bChartSheetActive = false;
   return true;
 }
 

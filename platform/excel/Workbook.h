@@ -102,6 +102,7 @@ class Workbook : public com::Dispatch {
   std::shared_ptr<DocumentProperties> m_properties;
   std::shared_ptr<excel::VBProject> m_project;
   std::weak_ptr<Worksheet> m_activeSheet;
+  bool m_bChartSheetActive = false;  // the file opened on a chart sheet, and no worksheet was activated since
   bool m_bSaved = true;
 };
 

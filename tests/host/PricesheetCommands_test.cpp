@@ -110,6 +110,47 @@ TEST_F(PricesheetCommandsTest, AnIncompleteLayoutIsRefusedAndNamed) {
   EXPECT_NE(run.output.find("has no sheet named \"Nowhere\""), std::string::npos) << run.output;
 }
 
+// A chart sheet in view is no spreadsheet: nothing is done to the worksheet beside it.
+TEST_F(PricesheetCommandsTest, AChartSheetInViewIsNoSpreadsheetAndNothingIsChanged) {
+  ASSERT_EQ(Pricesheet({"setup", "--demo", demo.string()}).status, 0);
+  ASSERT_EQ(Pricesheet({"admin", book.string(), "--layout", "sop=1,pop=0,rows=10", "--no-input"}).status, 0);
+  auto run = Peer(
+      "ws['A6'] = 'P100'\n"
+      "wb.create_chartsheet('Chart')\n"
+      "wb.active = 1\n"
+      "wb.save(sys.argv[1])\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string before = Bytes(book);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"clear", book.string(), "--yes"}, std::vector<std::string>{"check", book.string()},
+        std::vector<std::string>{"cells", book.string(), "A6"}}) {
+    SCOPED_TRACE(args[0]);
+    run = Pricesheet(args);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("You need to have a spreadsheet open"), std::string::npos) << run.output;
+    EXPECT_TRUE(Bytes(book) == before) << "the file was written";
+  }
+  run = Pricesheet({"cells", book.string(), "A6", "--sheet", "Prices"});
+  EXPECT_EQ(run.output, "P100\n") << "the worksheet beside the chart keeps its data";
+
+  // a book whose only sheet is a chart sheet
+  const auto chartOnly = dir.Path() / "chart-only.xlsx";
+  run = testsupport::Run({"/usr/bin/python3", "-c",
+                          "import sys, openpyxl\n"
+                          "wb = openpyxl.Workbook()\n"
+                          "wb.create_chartsheet('Chart')\n"
+                          "wb.remove(wb['Sheet'])\n"
+                          "wb.save(sys.argv[1])\n",
+                          chartOnly.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  run = Pricesheet({"cells", chartOnly.string(), "A1"});
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("You need to have a spreadsheet open"), std::string::npos) << run.output;
+  run = Pricesheet({"cells", chartOnly.string(), "A1", "--sheet", "Chart"});
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("no sheet is named \"Chart\""), std::string::npos) << run.output;
+}
+
 // A set-up that fails after the demo company was made current leaves the settings as they were:
 // the workbook's name is a link into a folder that does not exist, so saving it fails last.
 TEST_F(PricesheetCommandsTest, AFailedDemoSetupPutsTheErpSettingsBack) {
