@@ -3,13 +3,16 @@
 
 #include <CLI/CLI.hpp>
 
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <regex>
+#include <sstream>
 
 #include "components/common/ErrorReport.h"
 #include "host/HostContext.h"
 #include "host/commands/WorkbookSession.h"
+#include "platform/base/Text.h"
 
 namespace host {
 namespace {
@@ -29,18 +32,39 @@ std::string Word(const std::string& text) {
   return quoted + "\"";
 }
 
+// The counts of --layout (sop, pop, rows), its keys in any order; the range administration
+// checks their limits.
+std::array<std::string, 3> LayoutCounts(const std::string& layout) {
+  static const std::regex part(R"(\s*(sop|pop|rows)\s*=\s*(\d{1,10})\s*)", std::regex::icase);
+  static const char* const keys[] = {"sop", "pop", "rows"};
+  std::array<std::string, 3> counts;
+  std::stringstream parts(layout);
+  std::string item;
+  auto bad = [&layout]() {
+    return CLI::ValidationError("--layout", "\"" + layout + "\" is not sop=N,pop=M,rows=R (in any order)");
+  };
+  while (std::getline(parts, item, ',')) {
+    std::smatch m;
+    if (!std::regex_match(item, m, part)) throw bad();
+    for (size_t i = 0; i < 3; ++i) {
+      if (!base::EqualsNoCase(m[1].str(), keys[i])) continue;
+      if (!counts[i].empty()) throw bad();
+      counts[i] = m[2].str();
+    }
+  }
+  for (const std::string& count : counts) {
+    if (count.empty()) throw bad();
+  }
+  return counts;
+}
+
 // The administration's answer made of the options: the layout first, then the removals, then
 // the placements, then finish.
 std::string AdministrationAnswer(const AdminOptions& options) {
   std::string actions;
   if (!options.layout.empty()) {
-    static const std::regex form(R"(\s*sop\s*=\s*(\d+)\s*,\s*pop\s*=\s*(\d+)\s*,\s*rows\s*=\s*(\d+)\s*)",
-                                 std::regex::icase);
-    std::smatch m;
-    if (!std::regex_match(options.layout, m, form)) {
-      throw CLI::ValidationError("--layout", "\"" + options.layout + "\" is not sop=N,pop=M,rows=R");
-    }
-    actions += "layout " + m[1].str() + " " + m[2].str() + " " + m[3].str() + "; ";
+    const auto counts = LayoutCounts(options.layout);
+    actions += "layout " + counts[0] + " " + counts[1] + " " + counts[2] + "; ";
   }
   for (const auto& name : options.remove) actions += "remove " + Word(name) + "; ";
   for (const auto& placement : options.place) {

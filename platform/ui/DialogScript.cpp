@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 
 #include "platform/base/Text.h"
 #include "platform/com/Error.h"
@@ -291,7 +292,8 @@ bool DialogScript::PlayAdministration(RangeAdministration& administration, const
       int32_t numbers[3] = {};
       for (size_t i = 0; i < 3; ++i) {
         const auto number = WholeNumber(action.args[i]);
-        if (!number || *number < 0 || *number > 100000) {
+        // The range administration says its own limits; here only what fits a count.
+        if (!number || *number < 0 || *number > std::numeric_limits<int32_t>::max()) {
           Fail("The action \"" + Written(action) + "\" for the range administration of " + administration.Title() +
                " needs three counts (sales lists, purchase lists, rows); \"" + action.args[i] + "\" is not one");
         }

@@ -110,6 +110,24 @@ TEST_F(PricesheetCommandsTest, AnIncompleteLayoutIsRefusedAndNamed) {
   EXPECT_NE(run.output.find("has no sheet named \"Nowhere\""), std::string::npos) << run.output;
 }
 
+TEST_F(PricesheetCommandsTest, LayoutTakesItsKeysInAnyOrderUpToTheSheetsLastRow) {
+  ASSERT_EQ(Pricesheet({"setup", "--demo", demo.string()}).status, 0);
+  const std::string before = Bytes(book);
+  auto run = Pricesheet({"admin", book.string(), "--layout", "rows=1048572,pop=0,sop=1", "--no-input"});
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("1 to 1048571 detail rows, not 1048572"), std::string::npos) << run.output;
+  EXPECT_TRUE(Bytes(book) == before) << "the file was written";
+  for (const char* bad : {"sop=1,sop=2,rows=3", "sop=1,rows=3", "sop=1,pop=0,rows=3,cols=2", "sop=-1,pop=0,rows=3"}) {
+    run = Pricesheet({"admin", book.string(), "--layout", bad, "--no-input"});
+    EXPECT_EQ(run.status, 2) << bad << ": " << run.output;
+    EXPECT_NE(run.output.find("is not sop=N,pop=M,rows=R"), std::string::npos) << run.output;
+  }
+  run = Pricesheet({"admin", book.string(), "--layout", " rows = 1048571, POP=0 ,sop=1", "--no-input"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  run = Pricesheet({"inspect", book.string()});
+  EXPECT_NE(run.output.find("$A$6:$A$1048576"), std::string::npos) << run.output;
+}
+
 // A chart sheet in view is no spreadsheet: nothing is done to the worksheet beside it.
 TEST_F(PricesheetCommandsTest, AChartSheetInViewIsNoSpreadsheetAndNothingIsChanged) {
   ASSERT_EQ(Pricesheet({"setup", "--demo", demo.string()}).status, 0);
