@@ -14,7 +14,7 @@ namespace host {
 void AddCheckCommand(CLI::App& app, HostContext& context) {
   auto options = std::make_shared<WorkbookOptions>();
   auto* cmd = app.add_subcommand("check", "Check that the ranges of a sheet form complete price lists");
-  AddWorkbookOptions(*cmd, context, *options);
+  AddWorkbookOptions(*cmd, context, *options, /*withErp=*/false);  // the check needs no ERP
   cmd->footer(
       "Exit status 0 when they do; otherwise the first incomplete list is named and the status\n"
       "is 1. The workbook is only read.\n\nExample:\n  pricesheet check prices.xlsx --sheet Prices");

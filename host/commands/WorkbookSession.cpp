@@ -32,15 +32,17 @@ constexpr const char* kOverrideCompany = "command-line";
 
 }  // namespace
 
-void AddWorkbookOptions(CLI::App& command, HostContext& context, WorkbookOptions& options) {
+void AddWorkbookOptions(CLI::App& command, HostContext& context, WorkbookOptions& options, bool withErp) {
   command.add_option("BOOK", options.book, "The workbook file (.xlsx)")->required()->check(CLI::ExistingFile);
   command.add_option("--sheet", options.sheet, "Activate this sheet first (default: the sheet active in the file)")
       ->type_name("NAME");
-  command
-      .add_option("--erp", options.erp,
-                  "ERP connection for this run: an SQLite file or a connection string (default: the "
-                  "installation's current company)")
-      ->type_name("CONNECTION");
+  if (withErp) {
+    command
+        .add_option("--erp", options.erp,
+                    "ERP connection for this run: an SQLite file or a connection string (default: the "
+                    "installation's current company)")
+        ->type_name("CONNECTION");
+  }
   command
       .add_option("--answer", options.answers,
                   "An answer given in advance, as KIND TARGET = ANSWER (KIND: message, dialog, pick, input, admin)")

@@ -36,8 +36,8 @@ struct WorkbookOptions {
 };
 
 // Adds BOOK and the common options of the workbook commands (--no-input is accepted after the
-// command too).
-void AddWorkbookOptions(CLI::App& command, HostContext& context, WorkbookOptions& options);
+// command too); --erp only for a command that opens the ERP.
+void AddWorkbookOptions(CLI::App& command, HostContext& context, WorkbookOptions& options, bool withErp = true);
 
 // The installation's current company and one company entry as they are when taken. Restore
 // writes them back: the current company set again (or removed when there was none) and the

@@ -105,6 +105,9 @@ TEST_F(PricesheetCommandsTest, AnIncompleteLayoutIsRefusedAndNamed) {
   EXPECT_NE(run.output.find("need to be present or no date range at all.  (Price List: POP-02)"), std::string::npos)
       << run.output;
 
+  run = Pricesheet({"check", book.string(), "--erp", (dir.Path() / "other.db").string()});
+  EXPECT_EQ(run.status, 2) << "check opens no ERP: " << run.output;
+
   run = Pricesheet({"check", book.string(), "--sheet", "Nowhere"});
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("has no sheet named \"Nowhere\""), std::string::npos) << run.output;
