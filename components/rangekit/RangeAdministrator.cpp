@@ -2,6 +2,8 @@
 
 #include "components/rangekit/RangeList.h"
 #include "platform/com/Error.h"
+#include "platform/excel/Workbook.h"
+#include "platform/excel/Worksheet.h"
 #include "platform/ui/Service.h"
 
 namespace rangekit {
@@ -57,40 +59,29 @@ void RangeAdministrator::Layout(int32_t salesLists, int32_t purchaseLists, int32
   m_list.LayoutStandardSheet(salesLists, purchaseLists, rows);
 }
 
-std::string RangeAdministrator::Finish() { return m_bValidate ? m_list.ValidateWithOwner() : std::string(); }
-
-std::vector<std::optional<std::string>> RangeAdministrator::Snapshot() const {
-  std::vector<std::optional<std::string>> snapshot;
-  for (size_t i = 0; i < m_list.DefinitionCount(); ++i) {
-    std::string address = m_list.PlacedAddress(m_list.Definition(i).RangeName());
-    snapshot.push_back(address.empty() ? std::nullopt : std::optional<std::string>(std::move(address)));
-  }
-  return snapshot;
+std::string RangeAdministrator::Finish() {
+  m_refusal = m_bValidate ? m_list.ValidateWithOwner() : std::nullopt;
+  return m_refusal ? m_refusal->Description() : std::string();
 }
 
-void RangeAdministrator::Restore(const std::vector<std::optional<std::string>>& snapshot) {
-  for (size_t i = 0; i < snapshot.size() && i < m_list.DefinitionCount(); ++i) {
-    const std::string& name = m_list.Definition(i).RangeName();
-    const std::string now = m_list.PlacedAddress(name);
-    if (now == snapshot[i].value_or("")) continue;
-    if (snapshot[i]) {
-      m_list.PlaceRange(name, *snapshot[i]);
-    } else {
-      m_list.RemoveRange(name);
-    }
-  }
+void RangeAdministrator::FailRefused(const std::string& refused) {
+  if (m_refusal) throw *m_refusal;  // the validation's own number and source
+  ui::RangeAdministration::FailRefused(refused);
 }
 
 bool RangeAdministrator::Run() {
-  const auto snapshot = Snapshot();
+  // The names as a whole, not each placement again: putting a name back through the list could
+  // fail (a name another program made) or change its scope.
+  const auto book = m_list.Worksheet()->Book();
+  const excel::Workbook::NamesState before = book->SaveNames();
   bool finished = false;
   try {
     finished = ui::Current().Administer(*this);
   } catch (...) {
-    Restore(snapshot);
+    book->RestoreNames(before);
     throw;
   }
-  if (!finished) Restore(snapshot);
+  if (!finished) book->RestoreNames(before);
   return finished;
 }
 

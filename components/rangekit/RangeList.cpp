@@ -265,17 +265,17 @@ void RangeList::ClearData(bool /*bForDownload*/, int32_t lFirstRow, int32_t lLas
   }
 }
 
-std::string RangeList::ValidateWithOwner() {
+std::optional<com::Error> RangeList::ValidateWithOwner() {
   const com::ObjectRef owner = m_oOwner.lock();
-  if (!owner) return {};
+  if (!owner) return std::nullopt;
   try {
     com::Variant self(std::static_pointer_cast<com::Dispatch>(shared_from_this()));
     com::Variant args[] = {self};
     com::CallByName(owner, "ValidateRanges", com::CallKind::Method, com::Args(args));
   } catch (const com::Error& error) {
-    return error.Description();
+    return error;
   }
-  return {};
+  return std::nullopt;
 }
 
 void RangeList::Administer(std::shared_ptr<excel::Application> /*application*/, const std::string& sOwnerName,

@@ -14,6 +14,8 @@
 #include "components/rangekit/SheetAccess.h"
 #include "engine/contracts/IrList.h"
 
+#include "platform/com/Error.h"
+
 namespace rangekit {
 
 class RangeList : public contracts::IrList {
@@ -70,7 +72,8 @@ class RangeList : public contracts::IrList {
   std::string PlacedAddress(const std::string& name);
   // The owner's validation, by name: its message when it fails, the empty text when it passes
   // or there is no owner.
-  std::string ValidateWithOwner();
+  // The owner's refusal of the placed ranges, as it raised it (number, source, description).
+  std::optional<com::Error> ValidateWithOwner();
 
  protected:
   const com::MemberTable& Members() const override;

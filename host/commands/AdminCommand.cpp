@@ -105,6 +105,9 @@ void AddAdminCommand(CLI::App& app, HostContext& context) {
       std::printf("saved the ranges of sheet %s in %s\n", session.SheetName().c_str(), options->workbook.book.c_str());
     } else if (common::ErrorReport::ReportCount() > 0) {
       std::fprintf(stderr, "pricesheet: %s was not changed\n", options->workbook.book.c_str());
+    } else {
+      std::printf("the ranges of sheet %s were left as they were; %s was not written\n", session.SheetName().c_str(),
+                  options->workbook.book.c_str());
     }
   });
 }

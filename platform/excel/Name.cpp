@@ -51,7 +51,7 @@ void Name::RefersTo(std::string_view refersTo) {
     if (scope) ref->sheet = scope->Name();
   }
   m_sFormula = ref ? ref->ToString() : std::string(text);
-  if (auto book = m_book.lock()) book->MarkChanged();
+  if (auto book = m_book.lock()) book->MarkNamesChanged();
 }
 
 std::shared_ptr<Range> Name::RefersToRange() const {
@@ -69,7 +69,7 @@ std::shared_ptr<Range> Name::RefersToRange() const {
 
 void Name::Visible(bool value) {
   m_bVisible = value;
-  if (auto book = m_book.lock()) book->MarkChanged();
+  if (auto book = m_book.lock()) book->MarkNamesChanged();
 }
 
 void Name::Delete() {
@@ -77,7 +77,7 @@ void Name::Delete() {
   m_bDeleted = true;
   if (auto book = m_book.lock()) {
     std::erase_if(book->NameList(), [this](const std::shared_ptr<excel::Name>& n) { return n.get() == this; });
-    book->MarkChanged();
+    book->MarkNamesChanged();
   }
 }
 

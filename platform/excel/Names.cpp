@@ -137,7 +137,7 @@ std::shared_ptr<Name> Names::Add(std::string_view name, std::string_view refersT
   target->RefersTo(refersTo);  // fails before the name is listed when the reference is bad
   target->Visible(visible);
   if (added) book->NameList().push_back(target);
-  book->MarkChanged();
+  book->MarkNamesChanged();
   return target;
 }
 

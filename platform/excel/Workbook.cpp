@@ -154,6 +154,20 @@ std::shared_ptr<Worksheet> Workbook::SheetByName(std::string_view name) const {
   return nullptr;
 }
 
+Workbook::NamesState Workbook::SaveNames() const {
+  NamesState state;
+  for (const auto& name : m_aNames) state.names.push_back(std::make_shared<excel::Name>(*name));
+  state.saved = m_bSaved;
+  state.otherChanges = m_nOtherChanges;
+  return state;
+}
+
+void Workbook::RestoreNames(const NamesState& state) {
+  m_aNames.clear();
+  for (const auto& name : state.names) m_aNames.push_back(std::make_shared<excel::Name>(*name));
+  m_bSaved = state.saved && state.otherChanges == m_nOtherChanges;
+}
+
 bool Workbook::SetActiveSheet(const std::shared_ptr<Worksheet>& sheet) {
   if (m_activeSheet.lock() == sheet) return false;
   m_activeSheet = sheet;

@@ -65,7 +65,23 @@ class Workbook : public com::Dispatch {
 
   // For the objects of this workbook.
   xlsx::Document& Document() { return *m_pDocument; }
-  void MarkChanged() { m_bSaved = false; }
+  void MarkChanged() {
+    m_bSaved = false;
+    ++m_nOtherChanges;
+  }
+  // A change of the defined names only.
+  void MarkNamesChanged() { m_bSaved = false; }
+
+  // The defined names as they are, and whether the book was saved: what a cancelled change of
+  // the names puts back, exactly (reference, scope, visibility). When nothing but names changed
+  // in between, the book is as saved as it was.
+  struct NamesState {
+    std::vector<std::shared_ptr<excel::Name>> names;
+    bool saved = true;
+    uint64_t otherChanges = 0;
+  };
+  NamesState SaveNames() const;
+  void RestoreNames(const NamesState& state);
   const std::vector<std::shared_ptr<Worksheet>>& SheetList() const { return m_aSheets; }
   std::shared_ptr<Worksheet> SheetByName(std::string_view name) const;
   std::vector<std::shared_ptr<excel::Name>>& NameList() { return m_aNames; }
@@ -104,6 +120,7 @@ class Workbook : public com::Dispatch {
   std::weak_ptr<Worksheet> m_activeSheet;
   bool m_bChartSheetActive = false;  // the file opened on a chart sheet, and no worksheet was activated since
   bool m_bSaved = true;
+  uint64_t m_nOtherChanges = 0;  // changes other than of the names
 };
 
 }  // namespace excel

@@ -314,7 +314,8 @@ bool DialogScript::PlayAdministration(RangeAdministration& administration, const
   }
   if (actions.empty() || actions.back().verb != "finish") refused = administration.Finish();
   if (refused.empty()) return true;
-  Fail("The ranges of " + administration.Title() + " are not valid: " + refused);
+  administration.FailRefused(refused);
+  return false;  // FailRefused always throws
 }
 
 }  // namespace ui

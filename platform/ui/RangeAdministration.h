@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/com/Error.h"
+
 namespace ui {
 
 struct RangePlacement {
@@ -36,6 +38,12 @@ class RangeAdministration {
   // The person is done: the message saying what is wrong with the placed ranges (the person
   // then goes on), or the empty text when they are valid and the administration ends.
   virtual std::string Finish() = 0;
+  // Ends an administration whose last Finish was refused and that cannot go on (answers given
+  // in advance ran out): fails with the refusal. An administration that knows the refusal's own
+  // error raises that, keeping its number and source.
+  [[noreturn]] virtual void FailRefused(const std::string& refused) {
+    throw com::Error(com::vbErr::InvalidCall, "ui", "The ranges of " + Title() + " are not valid: " + refused);
+  }
 };
 
 }  // namespace ui

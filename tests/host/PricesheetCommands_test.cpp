@@ -131,6 +131,18 @@ TEST_F(PricesheetCommandsTest, LayoutTakesItsKeysInAnyOrderUpToTheSheetsLastRow)
   EXPECT_NE(run.output.find("$A$6:$A$1048576"), std::string::npos) << run.output;
 }
 
+TEST_F(PricesheetCommandsTest, ACancelledAdministrationWritesNothing) {
+  ASSERT_EQ(Pricesheet({"setup", "--demo", demo.string()}).status, 0);
+  ASSERT_EQ(Pricesheet({"admin", book.string(), "--layout", "sop=1,pop=0,rows=10", "--no-input"}).status, 0);
+  const std::string before = Bytes(book);
+  auto run =
+      Pricesheet({"admin", book.string(), "--no-input", "--answer", "admin * = place sop_price01 I6:I9; cancel"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("saved the ranges"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("left as they were"), std::string::npos) << run.output;
+  EXPECT_TRUE(Bytes(book) == before) << "the file was written";
+}
+
 // A chart sheet in view is no spreadsheet: nothing is done to the worksheet beside it.
 TEST_F(PricesheetCommandsTest, AChartSheetInViewIsNoSpreadsheetAndNothingIsChanged) {
   ASSERT_EQ(Pricesheet({"setup", "--demo", demo.string()}).status, 0);

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/excel/Name.h"
+#include "platform/excel/Names.h"
 
 #include "RangeKitFixture.h"
 #include "platform/ui/RecordingService.h"
@@ -78,8 +83,9 @@ TEST_F(RangeAdministratorTest, ARefusedLastFinishFailsWithTheOwnersMessageAndRes
     throw com::Error(com::vbObjectError + 5500, "", "SOP Group Price list 01 Should Be fully defined");
   };
   recording->AnswerAdministration("remove sop_price_list01; place product A2:A9; finish");
-  EXPECT_COM_ERROR_HAS(list->Administer(app, "OrvPriceEx.clsOrvPriceEx", true), com::vbErr::InvalidCall,
-                       "SOP Group Price list 01 Should Be fully defined");
+  // the validation's own error, number and all, as the owner raised it
+  EXPECT_COM_ERROR(list->Administer(app, "OrvPriceEx.clsOrvPriceEx", true), com::vbObjectError + 5500,
+                   "SOP Group Price list 01 Should Be fully defined");
   EXPECT_EQ(list->PlacedAddress("sop_price_list01"), "$D$1");
   EXPECT_FALSE(list->RangeExists("product"));
 }
@@ -90,6 +96,53 @@ TEST_F(RangeAdministratorTest, CancelPutsThePlacementsBack) {
   EXPECT_EQ(list->PlacedAddress("sop_price_list01"), "$D$1");
   EXPECT_FALSE(list->RangeExists("product"));
   EXPECT_EQ(owner->calls, 0);
+}
+
+// Names as another program's name manager makes them: a workbook-scoped product and a
+// two-cell sop_price_list01, which the list itself would refuse to place.
+class ForeignNamesTest : public RangeAdministratorTest {
+ protected:
+  void SetUp() override {
+    RangeAdministratorTest::SetUp();
+    book->Names()->Add("product", "=Prices!$A$2:$A$9");
+    list->RemoveRange("sop_price_list01");
+    sheet->Names()->Add("sop_price_list01", "=Prices!$D$1:$E$1");
+    book->Saved(true);
+  }
+  // Every name with its scope and reference.
+  std::vector<std::string> NamesNow() const {
+    std::vector<std::string> names;
+    for (const auto& n : book->Names()->All()) {
+      names.push_back(n->QualifiedName() + (n->IsSheetScoped() ? " (sheet) " : " (book) ") + n->RefersTo());
+    }
+    return names;
+  }
+};
+
+TEST_F(ForeignNamesTest, ACancelLeavesEveryNameAndTheFileAsTheyWere) {
+  const auto before = NamesNow();
+  recording->AnswerAdministration("remove product; place product B2:B9; place sop_price01 I6:I9; cancel");
+  list->Administer(app, "OrvPriceEx.clsOrvPriceEx", true);
+  EXPECT_EQ(NamesNow(), before);
+  EXPECT_TRUE(book->Saved()) << "a cancelled administration leaves nothing to save";
+}
+
+TEST_F(ForeignNamesTest, AFailedCheckIsReportedAsItselfAndTheNamesStayAsTheyWere) {
+  owner->validate = [](const com::Variant&) {
+    throw com::Error(com::vbObjectError + 5500, "OrvPriceListEx.clsOrvPriceEx", "SOP Group Price list 01 incomplete");
+  };
+  const auto before = NamesNow();
+  recording->AnswerAdministration("remove sop_price_list01; place sop_price01 I6:I9; finish");
+  try {
+    list->Administer(app, "OrvPriceEx.clsOrvPriceEx", true);
+    ADD_FAILURE() << "no error";
+  } catch (const com::Error& e) {
+    EXPECT_EQ(e.Number(), com::vbObjectError + 5500);
+    EXPECT_EQ(e.Source(), "OrvPriceListEx.clsOrvPriceEx");
+    EXPECT_EQ(e.Description(), "SOP Group Price list 01 incomplete");
+  }
+  EXPECT_EQ(NamesNow(), before);
+  EXPECT_TRUE(book->Saved());
 }
 
 TEST_F(RangeAdministratorTest, WithoutAdministrationUseNothingMayChange) {
