@@ -6,8 +6,8 @@
 #include <iostream>
 
 #include "components/common/ErrorReport.h"
-#include "platform/base/Text.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/base/Text.h"
 #include "platform/com/Date.h"
 #include "platform/com/Error.h"
 #include "platform/registry/Store.h"
@@ -77,7 +77,7 @@ std::string MaskSecret(std::string_view name, std::string_view value) {
     }
     return text;
   } catch (const com::Error&) {
-    const std::string lower = com::LowerCase(text);
+    const std::string lower = base::LowerCase(text);
     for (const char* secret : {"pass", "pwd", "secret", "token"}) {
       if (lower.find(secret) != std::string::npos) return "(a connection string that cannot be read, not shown)";
     }

@@ -29,7 +29,7 @@ std::optional<std::filesystem::path>& HomeOverride() {
 }
 
 [[noreturn]] void Refuse(const std::filesystem::path& file, const std::string& why) {
-  throw com::Error(com::vbErr::PathFileAccess, "Settings", "The settings file " + file.string() + " " + why);
+  throw base::Error(base::vbErr::PathFileAccess, "Settings", "The settings file " + file.string() + " " + why);
 }
 
 // The text of a UTF-16 file (with its byte-order mark, as registry editors export it) in UTF-8.
@@ -88,9 +88,9 @@ std::optional<struct stat> FileState(const std::filesystem::path& file) {
   const int err = errno;
   struct stat home {};
   if (err == ENOTDIR || (err == ENOENT && ::stat(file.parent_path().c_str(), &home) == 0 && !S_ISDIR(home.st_mode))) {
-    throw com::Error(com::vbErr::PathFileAccess, "Settings",
-                     "The settings home " + file.parent_path().string() +
-                         " is a file, not a folder; give another home with --home or PRICESHEET_HOME");
+    throw base::Error(base::vbErr::PathFileAccess, "Settings",
+                      "The settings home " + file.parent_path().string() +
+                          " is a file, not a folder; give another home with --home or PRICESHEET_HOME");
   }
   if (err == ENOENT) return std::nullopt;
   FileError(file, "read", err);
