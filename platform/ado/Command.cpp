@@ -2,6 +2,7 @@
 
 #include "platform/ado/AdoConstants.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/NameMatch.h"
 #include "platform/ado/Provider.h"
 #include "platform/ado/Recordset.h"
 #include "platform/base/Text.h"
@@ -36,12 +37,12 @@ void Command::AppendParameter(std::shared_ptr<Parameter> parameter) {
 Parameter& Command::Parameters(std::string_view name) {
   // Callers set the parameters mostly in their order: the search starts after the last one found.
   const size_t next = m_lastFound + 1;
-  if (next < m_aParameters.size() && base::EqualsNoCase(m_aParameters[next]->Name(), name)) {
+  if (next < m_aParameters.size() && SameName(m_aParameters[next]->Name(), name)) {
     m_lastFound = next;
     return *m_aParameters[next];
   }
   for (size_t i = 0; i < m_aParameters.size(); ++i) {
-    if (base::EqualsNoCase(m_aParameters[i]->Name(), name)) {
+    if (SameName(m_aParameters[i]->Name(), name)) {
       m_lastFound = i;
       return *m_aParameters[i];
     }

@@ -4,6 +4,7 @@
 #include "platform/ado/Provider.h"
 #include "platform/base/Text.h"
 #include "platform/com/Error.h"
+#include "platform/com/Quoted.h"
 
 namespace ado {
 
@@ -13,6 +14,28 @@ Parameter::Parameter(std::string name, int32_t type, int32_t size)
     throw com::Error(adErr::InvalidArgument, "Parameter",
                      "Parameter '" + m_sName + "': data type " + std::to_string(type) + " is not supported");
   }
+}
+
+void Parameter::CheckLength(const std::string& text) const {
+  // A text of no more bytes than the size has no more characters either.
+  const bool mayBeLong = m_lSize > 0 && text.size() > static_cast<size_t>(m_lSize);
+  const size_t count = mayBeLong ? base::CharCount(text) : 0;
+  if (mayBeLong && count > static_cast<size_t>(m_lSize)) {
+    throw com::Error(adErr::DataOverflow, "Parameter",
+                     "Parameter '" + m_sName + "' takes at most " + std::to_string(m_lSize) +
+                         " characters; the value " + com::Quoted(text) + " has " + std::to_string(count));
+  }
+}
+
+void Parameter::Value(const std::string& text) {
+  if (m_lType == adVarChar) {
+    if (std::string* kept = m_vValue.TextToRefill()) {
+      CheckLength(text);
+      kept->assign(text);
+      return;
+    }
+  }
+  Value(com::Variant(text));
 }
 
 void Parameter::Value(com::Variant value) {
@@ -25,15 +48,7 @@ void Parameter::Value(com::Variant value) {
       case adVarChar: {
         // A text is taken as it is; anything else as its text form.
         if (!value.IsString()) value = com::Variant(value.ToString());
-        const std::string& text = *value.IfString();
-        // A text of no more bytes than the size has no more characters either.
-        const bool mayBeLong = m_lSize > 0 && text.size() > static_cast<size_t>(m_lSize);
-        const size_t count = mayBeLong ? base::CharCount(text) : 0;
-        if (mayBeLong && count > static_cast<size_t>(m_lSize)) {
-          throw com::Error(adErr::DataOverflow, "Parameter",
-                           "Parameter '" + m_sName + "' takes at most " + std::to_string(m_lSize) +
-                               " characters; the value \"" + text + "\" has " + std::to_string(count));
-        }
+        CheckLength(*value.IfString());
         m_vValue = std::move(value);
         break;
       }
@@ -53,11 +68,13 @@ void Parameter::Value(com::Variant value) {
 }
 
 const com::MemberTable& Parameter::Members() const {
-  static const auto table = com::DispatchTable<Parameter>()
-                                .Get("Name", &Parameter::Name)
-                                .Get("Type", &Parameter::Type)
-                                .Get("Size", &Parameter::Size)
-                                .Property("Value", &Parameter::Value, &Parameter::Value);
+  static const auto table =
+      com::DispatchTable<Parameter>()
+          .Get("Name", &Parameter::Name)
+          .Get("Type", &Parameter::Type)
+          .Get("Size", &Parameter::Size)
+          .Property("Value", static_cast<const com::Variant& (Parameter::*)() const>(&Parameter::Value),
+                    static_cast<void (Parameter::*)(com::Variant)>(&Parameter::Value));
   return table;
 }
 

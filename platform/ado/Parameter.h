@@ -27,6 +27,10 @@ class Parameter : public com::Dispatch {
   // adVarChar), with adErr::TypeMismatch (3421) for a value that is not a number or a date for
   // adDouble/adInteger/adDate; the description names the parameter. The old value stays.
   void Value(com::Variant value);
+  // A text, taken into the parameter's own buffer when it holds a text already (a command run
+  // for many rows sets its parameters again and again).
+  void Value(const std::string& text);
+  void Value(const char* text) { Value(std::string(text)); }
 
  protected:
   const com::MemberTable& Members() const override;
@@ -35,6 +39,8 @@ class Parameter : public com::Dispatch {
   std::string m_sName;
   int32_t m_lType;
   int32_t m_lSize;
+  void CheckLength(const std::string& text) const;
+
   com::Variant m_vValue;
 };
 

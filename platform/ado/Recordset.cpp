@@ -4,6 +4,7 @@
 
 #include "platform/ado/Command.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/NameMatch.h"
 #include "platform/ado/Provider.h"
 #include "platform/base/Text.h"
 #include "platform/com/Error.h"
@@ -64,7 +65,8 @@ void Recordset::Attach(std::shared_ptr<detail::Cursor> cursor, std::shared_ptr<C
   }
   m_bNamesakes = false;
   for (size_t i = 0; i < names.size() && !m_bNamesakes; ++i) {
-    for (size_t j = i + 1; j < names.size() && !m_bNamesakes; ++j) m_bNamesakes = base::EqualsNoCase(names[i], names[j]);
+    for (size_t j = i + 1; j < names.size() && !m_bNamesakes; ++j)
+      m_bNamesakes = base::EqualsNoCase(names[i], names[j]);
   }
   Fetch();
 }
@@ -108,12 +110,12 @@ Field& Recordset::Fields(std::string_view name) {
   // one found last is tried first; the first of equal names wins.
   const size_t count = m_aFields.size();
   const size_t next = m_lastFound + 1;
-  if (!m_bNamesakes && next < count && base::EqualsNoCase(m_aFields[next]->Name(), name)) {
+  if (!m_bNamesakes && next < count && SameName(m_aFields[next]->Name(), name)) {
     m_lastFound = next;
     return *m_aFields[next];
   }
   for (size_t i = 0; i < count; ++i) {
-    if (base::EqualsNoCase(m_aFields[i]->Name(), name)) {
+    if (SameName(m_aFields[i]->Name(), name)) {
       m_lastFound = i;
       return *m_aFields[i];
     }

@@ -101,6 +101,9 @@ class Variant {
 
   // Direct access without conversion, nullptr when the value has another type.
   const std::string* IfString() const { return std::get_if<std::string>(&m_storage); }
+  // The text, to be changed in place, when the variant holds one: a reader that refills the
+  // same values row after row keeps their buffers.
+  std::string* TextToRefill() { return std::get_if<std::string>(&m_storage); }
   const double* IfDouble() const { return std::get_if<double>(&m_storage); }
   const int32_t* IfLong() const { return std::get_if<int32_t>(&m_storage); }
   const bool* IfBoolean() const { return std::get_if<bool>(&m_storage); }

@@ -174,7 +174,11 @@ class SqliteCursor : public Cursor {
               break;
             }
           }
-          values[i] = com::Variant(view);
+          if (std::string* kept = values[i].TextToRefill()) {
+            kept->assign(view);
+          } else {
+            values[i] = com::Variant(view);
+          }
           break;
         }
       }
