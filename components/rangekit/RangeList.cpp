@@ -7,6 +7,7 @@
 #include "components/rangekit/RangeAdministrator.h"
 #include "platform/base/Text.h"
 #include "platform/com/Error.h"
+#include "platform/com/Quoted.h"
 
 namespace rangekit {
 namespace {
@@ -156,13 +157,14 @@ bool RangeList::GetNumber(const std::string& name, double& value, int32_t lRow) 
     if (common::IsBlank(*text)) return false;
     const auto number = com::ParseNumber(*text);
     if (!number)
-      Fail(com::vbErr::TypeMismatch, "Type mismatch: " + Where(name, lRow) + " holds \"" + *text + "\", not a number");
+      Fail(com::vbErr::TypeMismatch,
+           "Type mismatch: " + Where(name, lRow) + " holds " + com::Quoted(*text) + ", not a number");
     value = *number;
   } else if (const com::Date* date = v.IfDate()) {
     value = date->Value();
   } else {
     Fail(com::vbErr::TypeMismatch,
-         "Type mismatch: " + Where(name, lRow) + " holds \"" + v.ToString() + "\", not a number");
+         "Type mismatch: " + Where(name, lRow) + " holds " + com::Quoted(v.ToString()) + ", not a number");
   }
   return true;
 }
@@ -182,7 +184,8 @@ bool RangeList::GetDate(const std::string& name, com::Date& value, int32_t lRow)
       // named below, with the range and the row
     }
   }
-  Fail(com::vbErr::TypeMismatch, "Type mismatch: " + Where(name, lRow) + " holds \"" + v.ToString() + "\", not a date");
+  Fail(com::vbErr::TypeMismatch,
+       "Type mismatch: " + Where(name, lRow) + " holds " + com::Quoted(v.ToString()) + ", not a date");
 }
 
 void RangeList::SetText(const std::string& name, const std::string& value, int32_t lRow) {

@@ -126,6 +126,15 @@ TEST_F(RangeListTest, TextWhereANumberOrDateIsReadNamesRangeRowAndText) {
                    "Type mismatch: range sop_price01, row 3 holds \"12,5 EUR\", not a number");
   EXPECT_COM_ERROR(list->GetDate("sop_start_date01", date, 4), com::vbErr::TypeMismatch,
                    "Type mismatch: range sop_start_date01, row 4 holds \"soon\", not a date");
+  // A bad date of 30,000 characters is quoted cut, not whole.
+  Put("C6", std::string(30000, '9') + "x");
+  try {
+    list->GetDate("sop_start_date01", date, 5);
+    ADD_FAILURE() << "no error";
+  } catch (const com::Error& e) {
+    EXPECT_LT(e.Description().size(), 200u);
+    EXPECT_NE(e.Description().find("range sop_start_date01, row 5 holds \"999"), std::string::npos) << e.Description();
+  }
   EXPECT_COM_ERROR(list->GetNumber("sop_price01", number, 11), com::vbErr::SubscriptOutOfRange,
                    "Row 11 is outside range sop_price01 ($B$2:$B$11, rows 1 to 10)");
   EXPECT_COM_ERROR(list->GetNumber("sop_price01", number, 0), com::vbErr::SubscriptOutOfRange,

@@ -99,6 +99,14 @@ TEST_P(CommandTest, ATextLongerThanItsParameterFailsNamingItAndNothingIsCut) {
   EXPECT_EQ(insert->Parameters("product_code").Value().ToString(), twenty);
   EXPECT_COM_ERROR(insert->Parameters("product_code").Value("ABCDEFGHIJKLMNOPQRSTU"), ado::adErr::DataOverflow,
                    "Parameter 'product_code' takes at most 20 characters; the value \"ABCDEFGHIJKLMNOPQRSTU\" has 21");
+  // A huge value is quoted cut, so that the message stays readable.
+  try {
+    insert->Parameters("product_code").Value(std::string(40000, 'x'));
+    ADD_FAILURE() << "accepted";
+  } catch (const com::Error& e) {
+    EXPECT_LT(e.Description().size(), 200u) << e.Description();
+    EXPECT_NE(e.Description().find("has 40000"), std::string::npos) << e.Description();
+  }
   // The earlier value stays: the command still writes it, whole.
   insert->Parameters("price_list").Value("L1");
   insert->Parameters("customer_code").Value("");
