@@ -32,8 +32,7 @@ class ErpAdministration : public com::Dispatch {
   // without it refuses a database that holds the schema (erpErr::BadSetting). With demo data,
   // the demo company is loaded in the same transaction, so a replaced schema is never left
   // without its rows.
-  virtual void CreateSchema(const std::shared_ptr<ado::Connection>& connection, bool replace,
-                            bool withDemoData) = 0;
+  virtual void CreateSchema(const std::shared_ptr<ado::Connection>& connection, bool replace, bool withDemoData) = 0;
   // Loads the demo company into a database that holds the schema.
   virtual void LoadDemoData(const std::shared_ptr<ado::Connection>& connection) = 0;
 
