@@ -66,7 +66,7 @@ std::string MaskUrl(std::string text) {
 
 std::string MaskSecret(std::string_view name, std::string_view value) {
   if (ado::IsSecretKey(name)) return value.empty() ? "" : "********";
-  const std::string text = MaskUrl(std::string(value));
+  std::string text = MaskUrl(std::string(value));
   if (text.find('=') == std::string::npos) return text;
   // A value that holds a connection string is shown as the connection string masks itself, so
   // that quoted, spaced or braced passwords are masked whole.

@@ -60,7 +60,7 @@ std::string NewAccessKey() {
 
 std::string Installation::EnsureAccessKey() {
   if (auto key = AccessKey()) return *key;
-  const std::string key = NewAccessKey();
+  std::string key = NewAccessKey();
   SetAccessKey(key);
   return key;
 }

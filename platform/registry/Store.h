@@ -54,7 +54,7 @@ class Store {
   static void ClearTransient();
 
   // The largest settings file that is read.
-  static constexpr uintmax_t kMaxFileSize = 16 * 1024 * 1024;
+  static constexpr uintmax_t kMaxFileSize = 16777216;  // 16 MiB
 
  private:
   // The file's settings.
