@@ -114,6 +114,8 @@ std::shared_ptr<excel::Range> RangeList::Item(const std::string& name) {
 
 bool RangeList::RangeExists(const std::string& name) { return Sheet().FindName(name).has_value(); }
 
+std::string RangeList::UnusableReason(const std::string& name) { return Sheet().WhyUnusable(name); }
+
 std::string RangeList::PlacedAddress(const std::string& name) {
   const auto area = Sheet().FindName(name);
   return area ? area->ToString() : std::string();
@@ -343,6 +345,8 @@ const com::MemberTable& RangeList::Members() const {
         .Method("ApplyDefinitions", &RangeList::ApplyDefinitions)
         .Get("DefinitionCount", [](RangeList& l, Args) { return Variant(static_cast<int32_t>(l.DefinitionCount())); })
         .Method("RangeExists", [text](RangeList& l, Args a) { return Variant(l.RangeExists(text(a, 0, "name"))); })
+        .Method("UnusableReason",
+                [text](RangeList& l, Args a) { return Variant(l.UnusableReason(text(a, 0, "name"))); })
         .Method("GetText", gives(&RangeList::GetText))
         .Method("GetNumber", gives(&RangeList::GetNumber))
         .Method("GetDate", gives(&RangeList::GetDate))

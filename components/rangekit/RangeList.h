@@ -45,6 +45,7 @@ class RangeList : public contracts::IrList {
 
   std::shared_ptr<excel::Range> Item(const std::string& name) override;
   bool RangeExists(const std::string& name) override;
+  std::string UnusableReason(const std::string& name) override;
   bool GetText(const std::string& name, std::string& value, int32_t lRow) override;
   bool GetNumber(const std::string& name, double& value, int32_t lRow) override;
   bool GetDate(const std::string& name, com::Date& value, int32_t lRow) override;

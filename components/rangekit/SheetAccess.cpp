@@ -36,6 +36,23 @@ std::optional<xlsx::Area> SheetAccess::FindName(const std::string& name) const {
   return range->Area();
 }
 
+std::string SheetAccess::WhyUnusable(const std::string& name) const {
+  const auto found = m_sheet->FindName(name);
+  if (!found) return {};
+  const std::string& formula = found->Formula();
+  if (formula.find("#REF!") != std::string::npos) return "it refers to #REF! (its cells were deleted)";
+  std::shared_ptr<excel::Range> range;
+  try {
+    range = found->RefersToRange();
+  } catch (const com::Error&) {
+    if (formula.find(',') != std::string::npos) return "it has more than one area";
+    return "it holds a formula, not a reference to cells";
+  }
+  if (!range) return "it refers to no cells";
+  if (range->Worksheet() != m_sheet) return "it refers to sheet " + range->Worksheet()->Name() + ", not this one";
+  return {};
+}
+
 void SheetAccess::AddName(const std::string& name, const xlsx::Area& area, bool sheetScope) {
   const excel::Range target(m_sheet, area);
   if (sheetScope) {

@@ -28,6 +28,9 @@ class SheetAccess {
   // The area of the name as seen from the sheet (its own names first, then the workbook's),
   // when the name refers to a rectangle of this sheet.
   std::optional<xlsx::Area> FindName(const std::string& name) const;
+  // Why a name the sheet shows cannot be taken as a range of this sheet (a broken reference,
+  // more than one area, another sheet, a formula); empty when it can, or when there is none.
+  std::string WhyUnusable(const std::string& name) const;
   // Makes the name refer to the area, in the sheet's scope or the workbook's, replacing what
   // the name referred to before.
   void AddName(const std::string& name, const xlsx::Area& area, bool sheetScope);

@@ -62,6 +62,10 @@ class IrList : public com::Dispatch {
   // the sheet does not carry it.
   virtual std::shared_ptr<excel::Range> Item(const std::string& name) = 0;
   virtual bool RangeExists(const std::string& name) = 0;
+  // Why a name the sheet shows under a defined range's name cannot be used as that range (and
+  // so counts as not placed): a broken reference, more than one area, another sheet. Empty when
+  // the range is usable or the sheet has no such name.
+  virtual std::string UnusableReason(const std::string& name) = 0;
 
   // Reads row lRow of a range. Found (the result) means the sheet carries the range and the cell
   // holds a value; a name the sheet lacks gives False and no error. A number or date read from a

@@ -200,6 +200,14 @@ void clsOrvPriceEx::ValidateRanges(const com::Variant& /*IrList*/) {
   ValidateSelectedRanges();
 }
 
+std::string clsOrvPriceEx::UnusableRanges() {
+  DefineRanges(false);
+  PriceListSheet().IrList()->ApplyDefinitions();
+  std::string lines;
+  for (const auto& line : PriceListSheet().UnusableRanges()) lines += (lines.empty() ? "" : "\n") + line;
+  return lines;
+}
+
 void clsOrvPriceEx::ValidateSelectedRanges() {
   ErrorTrap trap("ValidateSelectedRanges", kModule);
   try {
@@ -289,10 +297,12 @@ const com::MemberTable& clsOrvPriceEx::Members() const {
                   f.ValidateRanges(com::OptArg(a, 0, Variant()));
                   return Variant();
                 })
-        .Method("ClearAllRanges", [](clsOrvPriceEx& f, Args) {
-          f.ClearAllRanges();
-          return Variant();
-        });
+        .Method("ClearAllRanges",
+                [](clsOrvPriceEx& f, Args) {
+                  f.ClearAllRanges();
+                  return Variant();
+                })
+        .Method("UnusableRanges", [](clsOrvPriceEx& f, Args) { return Variant(f.UnusableRanges()); });
     AddBrowseMembers(t);
     return t;
   }();

@@ -50,6 +50,9 @@ class clsOrvPriceEx : public com::Dispatch {
   // Fails, with the trail, when the active sheet's ranges do not form complete price lists.
   // The range list argument is not used.
   void ValidateRanges(const com::Variant& IrList);
+  // One line "name: why" for each price-list range the sheet names but cannot use, which the
+  // validation counts as not placed; empty when there is none.
+  std::string UnusableRanges();
   void ClearAllRanges();
 
   // ---- Cell browse ----

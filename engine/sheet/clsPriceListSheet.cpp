@@ -226,6 +226,16 @@ void clsPriceListSheet::ValidateRanges() {
   }
 }
 
+std::vector<std::string> clsPriceListSheet::UnusableRanges() {
+  std::vector<std::string> found;
+  for (size_t i = 0; i < m_oIrList->DefinitionCount(); ++i) {
+    const std::string& name = m_oIrList->Definition(i).RangeName();
+    const std::string why = m_oIrList->UnusableReason(name);
+    if (!why.empty()) found.push_back(name + ": " + why);
+  }
+  return found;
+}
+
 void clsPriceListSheet::ValidateModuleRanges() {
   ErrorTrap trap("ValidateModuleRanges", "clsPriceListSheet");
   try {

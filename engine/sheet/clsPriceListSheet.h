@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/contracts/ErpConnection.h"
 #include "engine/contracts/IrList.h"
@@ -70,6 +71,9 @@ class clsPriceListSheet : public BrowseSheet {
   // Checks that the placed ranges form complete price lists; the first incomplete list fails
   // with vbObjectError + 5500 and a text naming it.
   void ValidateRanges();
+  // "name: why" for each defined range whose name the sheet shows but cannot use (so the
+  // validation counts it as not placed), in catalogue order.
+  std::vector<std::string> UnusableRanges();
 
  private:
   void AddPriceRanges();

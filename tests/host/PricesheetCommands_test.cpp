@@ -31,13 +31,16 @@ class PricesheetCommandsTest : public ::testing::Test {
     return testsupport::Run(args);
   }
   // Runs a few lines of Python with the workbook opened as wb and its sheet as ws.
-  testsupport::RunResult Peer(const std::string& code) {
-    return testsupport::Run({"/usr/bin/python3", "-c",
-                             "import sys, openpyxl\n"
-                             "wb = openpyxl.load_workbook(sys.argv[1])\n"
-                             "ws = wb['Prices']\n" +
-                                 code,
-                             book.string()});
+  // Further arguments follow as sys.argv[2:].
+  testsupport::RunResult Peer(const std::string& code, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> args{"/usr/bin/python3", "-c",
+                                  "import sys, openpyxl\n"
+                                  "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                                  "ws = wb['Prices']\n" +
+                                      code,
+                                  book.string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return testsupport::Run(args);
   }
 
   testsupport::TempDir dir;
@@ -84,6 +87,46 @@ TEST_F(PricesheetCommandsTest, SetupLayoutCheckAndClearOnARealWorkbook) {
       "print([ws[a].value for a in ('G1', 'I5', 'AZ1')])\n");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "25\n[None, None, None, None]\n['Price List 1', 'Price 1', 'note']\n");
+}
+
+// A name that another program shows as present but that no range can be made of counts as not
+// placed; check says which and why, beside the validation's own message.
+TEST_F(PricesheetCommandsTest, CheckNamesARangeThatCannotBeUsedAndWhy) {
+  ASSERT_EQ(Pricesheet({"setup", "--demo", demo.string()}).status, 0);
+  const std::string original = Bytes(book);
+  struct Case {
+    const char* refersTo;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"#REF!", "it refers to #REF! (its cells were deleted)"},
+      {"Prices!$G$10:$G$20,Prices!$H$10:$H$20", "it has more than one area"},
+      {"Other!$A$2:$A$9", "it refers to sheet Other, not this one"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refersTo);
+    std::ofstream(book, std::ios::binary | std::ios::trunc) << original;
+    ASSERT_EQ(Peer("wb.create_sheet('Other')\n"
+                   "wb.defined_names.get('sop_price02', 0).attr_text = sys.argv[2]\n"
+                   "wb.save(sys.argv[1])\n",
+                   {c.refersTo})
+                  .status,
+              0);
+    const std::string before = Bytes(book);
+    auto run = Pricesheet({"check", book.string()});
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("SOP Group Price list 02 Should Be fully defined"), std::string::npos) << run.output;
+    EXPECT_NE(
+        run.output.find(std::string("the range sop_price02 cannot be used: ") + c.why + "; it counts as not placed"),
+        std::string::npos)
+        << run.output;
+    EXPECT_EQ(Bytes(book), before);
+  }
+  // an intact book names nothing
+  std::ofstream(book, std::ios::binary | std::ios::trunc) << original;
+  auto run = Pricesheet({"check", book.string()});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("cannot be used"), std::string::npos) << run.output;
 }
 
 TEST_F(PricesheetCommandsTest, AnIncompleteLayoutIsRefusedAndNamed) {

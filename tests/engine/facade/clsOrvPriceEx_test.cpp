@@ -125,6 +125,7 @@ TEST_F(OrvPriceExTest, OffersThisPartsMembersByNameInInterfaceOrder) {
                                                              "AddRanges",
                                                              "ValidateRanges",
                                                              "ClearAllRanges",
+                                                             "UnusableRanges",
                                                              "BrowseServicesAvailable",
                                                              "ViewStockAvailable",
                                                              "SpecialBrowseCode",

@@ -77,6 +77,7 @@ class RecordingRangeList : public contracts::IrList {
 
   std::shared_ptr<excel::Range> Item(const std::string&) override { throw Unused(); }
   bool RangeExists(const std::string&) override { return false; }
+  std::string UnusableReason(const std::string&) override { return {}; }
   bool GetText(const std::string&, std::string&, int32_t) override { throw Unused(); }
   bool GetNumber(const std::string&, double&, int32_t) override { throw Unused(); }
   bool GetDate(const std::string&, com::Date&, int32_t) override { throw Unused(); }
