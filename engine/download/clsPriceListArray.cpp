@@ -1,0 +1,277 @@
+#include "engine/download/clsPriceListArray.h"
+
+#include <array>
+
+#include "engine/core/ErrorTrap.h"
+#include "engine/core/GeneralData.h"
+#include "engine/data/clsPriceListD.h"
+#include "platform/base/Text.h"
+#include "platform/com/Error.h"
+#include "platform/com/Variant.h"
+#include "platform/xarray/XArrayDB.h"
+
+namespace OrvPriceListEx {
+
+namespace {
+
+constexpr const char* kClass = "clsPriceListArray";
+
+constexpr int32_t colKey = 0;
+constexpr int32_t colCustomerName = 1;
+// The seven columns of the list in slot i start at 7i + 2.
+constexpr int32_t kListColumns = 7;
+enum ListColumn : int32_t {
+  lcExists = 0,
+  lcUnitCode = 1,
+  lcPrice = 2,
+  lcNewPrice = 3,
+  lcVatFlag = 4,
+  lcStartDate = 5,
+  lcEndDate = 6,
+};
+int32_t Col(int16_t slot, ListColumn column) { return kListColumns * slot + 2 + column; }
+
+// Dated keys have a fixed length in each mode: a sales key is product (20), customer (8) and
+// two dates (20); a purchase key has no customer. Undated keys are trimmed and shorter.
+constexpr size_t kDatedSalesKey = 48;
+constexpr size_t kDatedPurchaseKey = 40;
+
+std::string CellText(const com::Variant& value) { return value.IsEmpty() ? std::string() : value.ToString(); }
+
+// Decodes a row key into a list's record. A key that a list of the other mode brought, which
+// does not fit this list's layout, is decoded in the layout that made it, so that the product
+// and the dates of the row come out right whichever list is asked.
+void DecodeKey(clsPriceListD& list, const std::string& key) {
+  const eOrvPriceMode own = list.PriceMode();
+  const size_t length = base::CharCount(key);
+  eOrvPriceMode layout = own;
+  if (own == eSOPPriceList && length == kDatedPurchaseKey) layout = ePOPPriceList;
+  if (own != eSOPPriceList && length == kDatedSalesKey) layout = eSOPPriceList;
+  if (layout == own) {
+    list.ExtractDateKey(key);
+    return;
+  }
+  list.PriceMode(layout);
+  try {
+    list.ExtractDateKey(key);
+  } catch (...) {
+    list.PriceMode(own);
+    throw;
+  }
+  list.PriceMode(own);
+  if (own != eSOPPriceList) list.customer_code("");
+}
+
+}  // namespace
+
+clsPriceListArray::clsPriceListArray() = default;
+clsPriceListArray::~clsPriceListArray() = default;
+
+void clsPriceListArray::SageConnection(std::shared_ptr<contracts::ErpConnection> connection) {
+  m_oSageConnection = std::move(connection);
+  for (int16_t k = 0; k < kSlots; ++k) PriceListD(k).SageConnection(m_oSageConnection);
+}
+
+std::shared_ptr<contracts::ErpConnection> clsPriceListArray::SageConnection() {
+  return CheckConnection(m_oSageConnection);
+}
+
+clsPriceListArray::Slot& clsPriceListArray::At(int16_t idx) {
+  if (idx < 0 || idx >= kSlots) {
+    throw com::Error(com::vbErr::SubscriptOutOfRange, "",
+                     "Subscript out of range: price list slot " + std::to_string(idx) + " (0 to 59)");
+  }
+  return m_aSlots[static_cast<size_t>(idx)];
+}
+
+const clsPriceListArray::Slot& clsPriceListArray::At(int16_t idx) const {
+  return const_cast<clsPriceListArray*>(this)->At(idx);
+}
+
+const std::string& clsPriceListArray::Supplier(int16_t idx) const { return At(idx).supplier; }
+int16_t clsPriceListArray::SheetIndex(int16_t idx) const { return At(idx).sheetIndex; }
+bool clsPriceListArray::PriceListExists(int16_t idx) const { return At(idx).exists; }
+const std::string& clsPriceListArray::PriceListCodes(int16_t idx) const { return At(idx).code; }
+eOrvPriceMode clsPriceListArray::PriceType(int16_t idx) { return PriceListD(idx).PriceMode(); }
+
+clsPriceListD& clsPriceListArray::PriceListD(int16_t idx) {
+  Slot& slot = At(idx);
+  if (!slot.list) {
+    slot.list = std::make_shared<clsPriceListD>();
+    if (m_oSageConnection) slot.list->SageConnection(m_oSageConnection);
+  }
+  return *slot.list;
+}
+
+xarray::XArrayDB& clsPriceListArray::Table() {
+  if (!m_oTable) m_oTable = std::make_unique<xarray::XArrayDB>();
+  return *m_oTable;
+}
+
+void clsPriceListArray::Initialise() {
+  for (int16_t k = 0; k < kSlots; ++k) {
+    Slot& slot = At(k);
+    slot.code.clear();
+    slot.supplier.clear();
+    slot.exists = false;
+    PriceListD(k).ClearXArray();
+  }
+  Table().Clear();
+  m_iListsLoadedCount = 0;
+}
+
+void clsPriceListArray::AddPriceListToXArray(const std::string& sPriceList, eOrvPriceMode ePriceType,
+                                             int16_t iSheetIndex, const std::string& sSupplier) {
+  ErrorTrap trap("AddPriceListToXArray", kClass);
+  try {
+    const int16_t k = m_iListsLoadedCount;
+    trap.Line(1);
+    At(k).supplier = sSupplier;
+    trap.Line(2);
+    clsPriceListD& list = PriceListD(k);
+    list.price_list(sPriceList);
+    list.customer_code(ePriceType == ePOPPriceList ? sSupplier : std::string());
+    list.PriceMode(ePriceType);
+    trap.Line(3);
+    list.LoadPriceListDetailToXArray();
+    trap.Line(4);
+    At(k).code = sPriceList;
+    ++m_iListsLoadedCount;
+    At(k).sheetIndex = iSheetIndex;
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListArray::AddPriceListToSingleXArray(int16_t, const std::string&, const std::string&,
+                                                   const std::string&) {}
+
+void clsPriceListArray::StartRow(int32_t r, int16_t i) {
+  xarray::XArrayDB& table = Table();
+  for (int16_t k = 0; k < m_iListsLoadedCount; ++k) table.Value(r, Col(k, lcExists), false);
+  clsPriceListD& list = PriceListD(i);
+  table.Value(r, colKey, list.DateListKey());
+  table.Value(r, colCustomerName, list.customer_name());
+}
+
+void clsPriceListArray::SetXarrayValues(int32_t r, int16_t i) {
+  ErrorTrap trap("SetXarrayValues", kClass);
+  try {
+    xarray::XArrayDB& table = Table();
+    const clsPriceListD& list = PriceListD(i);
+    trap.Line(1);
+    table.Value(r, Col(i, lcExists), true);
+    trap.Line(2);
+    table.Value(r, Col(i, lcUnitCode), list.unit_code());
+    table.Value(r, Col(i, lcPrice), list.price());
+    table.Value(r, Col(i, lcNewPrice), list.new_price());
+    table.Value(r, Col(i, lcVatFlag), list.vat_inclusive_flag());
+    table.Value(r, Col(i, lcStartDate), list.price_start_date());
+    table.Value(r, Col(i, lcEndDate), list.price_end_date());
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListArray::CollateArrays() {
+  ErrorTrap trap("CollateArrays", kClass);
+  try {
+    trap.Line(1);
+    m_lNumberOfRows = 0;
+    int16_t base = 0;
+    for (int16_t i = 0; i < m_iListsLoadedCount; ++i) {
+      const int32_t rows = PriceListD(i).XArrayRowCount();
+      if (rows > m_lNumberOfRows) {
+        m_lNumberOfRows = rows;
+        base = i;
+      }
+    }
+    trap.Line(2);
+    xarray::XArrayDB& table = Table();
+    table.Clear();
+    table.ReDim(0, m_lNumberOfRows - 1, 0, kListColumns * m_iListsLoadedCount + 1);
+    if (m_iListsLoadedCount == 0) return;
+    trap.Line(3);
+    clsPriceListD& baseList = PriceListD(base);
+    baseList.StartReadXArray();
+    for (int32_t r = 0; baseList.ReadNextXArray(); ++r) {
+      if (baseList.PriceMode() == ePOPPriceList) baseList.customer_code("");
+      StartRow(r, base);
+      SetXarrayValues(r, base);
+    }
+    trap.Line(4);
+    for (int16_t i = 0; i < m_iListsLoadedCount; ++i) {
+      if (i == base) continue;
+      clsPriceListD& list = PriceListD(i);
+      list.StartReadXArray();
+      while (list.ReadNextXArray()) {
+        trap.Line(5);
+        const com::Variant key(list.DateListKey());
+        int32_t r = table.Find(0, colKey, key);
+        if (r < 0) {
+          trap.Line(6);
+          table.AppendRows(1);
+          r = table.UpperBound(1);
+          StartRow(r, i);
+        }
+        trap.Line(7);
+        SetXarrayValues(r, i);
+        trap.Line(4);
+      }
+    }
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListArray::SortByProduct() {
+  ErrorTrap trap("SortByProduct", kClass);
+  try {
+    trap.Line(1);
+    xarray::XArrayDB& table = Table();
+    if (table.Count(1) > 0) {
+      trap.Line(2);
+      const std::array<xarray::SortKey, 1> keys{
+          xarray::SortKey{colKey, xarray::SortOrder::Ascending, xarray::SortType::Default}};
+      table.QuickSort(table.LowerBound(1), table.UpperBound(1), keys);
+    }
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListArray::DebugArray() {}
+void clsPriceListArray::DebugListArray() {}
+
+void clsPriceListArray::ReadSlot(int32_t r, int16_t i) {
+  const xarray::XArrayDB& table = Table();
+  clsPriceListD& list = PriceListD(i);
+  DecodeKey(list, CellText(table.Value(r, colKey)));
+  list.customer_name(CellText(table.Value(r, colCustomerName)));
+  At(i).exists = table.Value(r, Col(i, lcExists)).ToBool();
+  list.unit_code(CellText(table.Value(r, Col(i, lcUnitCode))));
+  list.price(table.Value(r, Col(i, lcPrice)).ToDouble());
+  list.new_price(table.Value(r, Col(i, lcNewPrice)).ToDouble());
+  list.vat_inclusive_flag(CellText(table.Value(r, Col(i, lcVatFlag))));
+  list.price_start_date(table.Value(r, Col(i, lcStartDate)).ToDate());
+  list.price_end_date(table.Value(r, Col(i, lcEndDate)).ToDate());
+}
+
+bool clsPriceListArray::ReadNext() {
+  ErrorTrap trap("ReadNext", kClass);
+  try {
+    trap.Line(1);
+    if (m_lReadRow >= Table().Count(1)) return false;
+    for (int16_t i = 0; i < m_iListsLoadedCount; ++i) {
+      trap.Line(2);
+      ReadSlot(m_lReadRow, i);
+    }
+    trap.Line(3);
+    ++m_lReadRow;
+    return true;
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+}  // namespace OrvPriceListEx

@@ -1,0 +1,107 @@
+#pragma once
+// The collation of a download: up to 60 price lists (30 sales, 30 purchase), each read from the
+// database into its own clsPriceListD, merged into one table with one row per distinct list key
+// (product, customer for a sales row, promotion dates), sorted by key and handed out row by row.
+// For every row it tells which lists price it and puts each list's values into that list's
+// record, from where the download copies them to the sheet.
+//
+// Table layout for n loaded lists: column 0 the row key, 1 the customer name, and for the list
+// in slot i, 7i + 2 "has a price", then unit_code, price, new_price, vat_inclusive_flag,
+// price_start_date and price_end_date. Finding a key answers from the array's index of column
+// 0, so collating stays near n log n in the rows.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/eOrvPriceMode.h"
+
+namespace contracts {
+class ErpConnection;
+}
+namespace xarray {
+class XArrayDB;
+}
+
+namespace OrvPriceListEx {
+
+class clsPriceListD;
+
+class clsPriceListArray {
+ public:
+  static constexpr int16_t kSlots = 60;
+
+  clsPriceListArray();
+  ~clsPriceListArray();
+  clsPriceListArray(const clsPriceListArray&) = delete;
+  clsPriceListArray& operator=(const clsPriceListArray&) = delete;
+
+  // Stores the connection and hands it to every slot's list.
+  void SageConnection(std::shared_ptr<contracts::ErpConnection> connection);
+  // The connection given last, through CheckConnection.
+  std::shared_ptr<contracts::ErpConnection> SageConnection();
+
+  // The row count of the largest loaded list (not of the collated table), set by CollateArrays.
+  int32_t NumberOfRows() const { return m_lNumberOfRows; }
+
+  // Slot values; an index outside 0 to 59 fails with "Subscript out of range" (9).
+  const std::string& Supplier(int16_t idx) const;
+  int16_t SheetIndex(int16_t idx) const;
+  bool PriceListExists(int16_t idx) const;
+  const std::string& PriceListCodes(int16_t idx) const;
+  eOrvPriceMode PriceType(int16_t idx);
+  // The slot's list, created on first use.
+  clsPriceListD& PriceListD(int16_t idx);
+
+  // Empties every slot's code, supplier, flag and rows, and the collated table; sheet indices
+  // and NumberOfRows keep their values.
+  void Initialise();
+  // Builds the collated table from the loaded lists.
+  void CollateArrays();
+  // Loads one list from the database into the next slot; a 61st fails with error 9.
+  void AddPriceListToXArray(const std::string& sPriceList, eOrvPriceMode ePriceType, int16_t iSheetIndex,
+                            const std::string& sSupplier = "");
+  // Kept for callers of the older interface; does nothing.
+  void AddPriceListToSingleXArray(int16_t iPriceListIndex, const std::string& sPriceList, const std::string& sProduct,
+                                  const std::string& sCustomer);
+  // Sorts the collated table by row key, ascending.
+  void SortByProduct();
+  // Diagnostics; change nothing.
+  void DebugArray();
+  void DebugListArray();
+
+  void StartRead() { m_lReadRow = 0; }
+  // Decodes the row at the cursor into every loaded list's record and moves on; false past the
+  // last row (and until StartRead).
+  bool ReadNext();
+  int16_t ListsLoadedCount() const { return m_iListsLoadedCount; }
+
+  // The collated table, created on first use.
+  xarray::XArrayDB& Table();
+
+ private:
+  struct Slot {
+    std::shared_ptr<clsPriceListD> list;
+    std::string code;
+    std::string supplier;
+    int16_t sheetIndex = 0;
+    bool exists = false;
+  };
+
+  Slot& At(int16_t idx);
+  const Slot& At(int16_t idx) const;
+  void SetXarrayValues(int32_t r, int16_t i);
+  // A new table row r for the current record of slot i: no list prices it yet; key and name.
+  void StartRow(int32_t r, int16_t i);
+  void ReadSlot(int32_t r, int16_t i);
+
+  std::array<Slot, kSlots> m_aSlots;
+  std::shared_ptr<contracts::ErpConnection> m_oSageConnection;
+  std::unique_ptr<xarray::XArrayDB> m_oTable;
+  int16_t m_iListsLoadedCount = 0;
+  int32_t m_lNumberOfRows = 0;
+  int32_t m_lReadRow = 0;
+};
+
+}  // namespace OrvPriceListEx
