@@ -1,11 +1,15 @@
 #include "engine/sheet/clsPriceListSheet.h"
 
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
+#include "engine/contracts/ErpSettings.h"
 #include "engine/core/ErpObjects.h"
 #include "engine/core/ErrorTrap.h"
 #include "engine/core/GeneralData.h"
+#include "engine/pricelist/clsOrvPriceList.h"
+#include "engine/pricelist/clsOrvPriceListDetail.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/excel/Range.h"
 
@@ -288,5 +292,102 @@ void clsPriceListSheet::PopulateSupplierRange(const std::string& value) { Popula
 void clsPriceListSheet::PopulateDescriptionRange(const std::string& value) { PopulateHeaderCell("description", value); }
 
 void clsPriceListSheet::PopulatePOPPriceListRange(const std::string& value) { PopulateHeaderCell("price_list", value); }
+
+// ---- writes: downloaded values into the current list's ranges ------------------------------
+
+clsOrvPriceListDetail& clsPriceListSheet::OrvPriceListDetail() {
+  if (!m_oOrvPriceList) {
+    throw com::Error(com::vbErr::ObjectNotSet, "",
+                     "Object variable or With block variable not set (the sheet's OrvPriceList)");
+  }
+  return *m_oOrvPriceList->OrvPriceListDetail();
+}
+
+void clsPriceListSheet::PopulateHeaderRanges() {
+  ErrorTrap trap("PopulateHeaderRanges", "clsPriceListSheet");
+  try {
+    if (!m_oOrvPriceList) OrvPriceListDetail();  // fails naming the missing header object
+    const clsOrvPriceList& header = *m_oOrvPriceList;
+    trap.Line(1);
+    m_oIrList->SetText(DetRngName("price_list"), header.PriceList(), 1);
+    trap.Line(2);
+    m_oIrList->SetText(DetRngName("currency_code"), header.CurrencyCode(), 1);
+    trap.Line(3);
+    m_oIrList->SetText(DetRngName("description"), header.Description(), 1);
+    trap.Line(4);
+    if (m_ePriceMode == ePOPPriceList) {
+      trap.Line(5);
+      PopulateSupplierRange(m_oOrvPriceList->Supplier());
+    }
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+// The ERP's stock value decimals are read afresh for each value: a company may change them
+// between two downloads while the engine lives.
+double clsPriceListSheet::RoundToStockDecimals(double value) {
+  const int16_t decimals = SageConnection()->Settings()->StockValueDecimals();
+  const double scale = std::pow(10.0, decimals);
+  // nearbyint rounds halves to the even neighbour in the default rounding mode.
+  return std::nearbyint(value * scale) / scale;
+}
+
+void clsPriceListSheet::PopulateDetailHeadings() {
+  ErrorTrap trap("PopulateDetailHeadings", "clsPriceListSheet");
+  try {
+    trap.Line(1);
+    clsOrvPriceListDetail& detail = OrvPriceListDetail();
+    m_oIrList->SetText("product", detail.ProductCode(), m_lRow);
+    trap.Line(2);
+    m_oIrList->SetText("customer", detail.Customer(), m_lRow);
+    trap.Line(3);
+    m_oIrList->SetText("customer_name", detail.CustomerName(), m_lRow);
+    trap.Line(4);
+    m_oIrList->SetText("product_desc", detail.ProductDescription(), m_lRow);
+    trap.Line(5);
+    m_oIrList->SetNumber("standard_price", RoundToStockDecimals(detail.StandardPrice()), m_lRow);
+    trap.Line(6);
+    m_oIrList->SetNumber("standard_cost", RoundToStockDecimals(detail.StandardCost()), m_lRow);
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListSheet::PopulatePriceDetails() {
+  ErrorTrap trap("PopulatePriceDetails", "clsPriceListSheet");
+  try {
+    trap.Line(1);
+    clsOrvPriceListDetail& detail = OrvPriceListDetail();
+    if (!detail.StartDate().IsZero()) {
+      trap.Line(2);
+      m_oIrList->SetDate(DetRngName("start_date"), detail.StartDate(), m_lRow);
+      trap.Line(3);
+      m_oIrList->SetDate(DetRngName("end_date"), detail.EndDate(), m_lRow);
+    }
+    trap.Line(4);
+    m_oIrList->SetNumber(DetRngName("price"), detail.price(), m_lRow);
+    trap.Line(5);
+    m_oIrList->SetNumber(DetRngName("new_price"), detail.NewPrice(), m_lRow);
+    trap.Line(6);
+    m_oIrList->SetText(DetRngName("VAT"), detail.VATIndicator(), m_lRow);
+    trap.Line(7);
+    m_oIrList->SetText(DetRngName("unit_code"), detail.UnitCode(), m_lRow);
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListSheet::PopulateDetailRanges() {
+  ErrorTrap trap("PopulateDetailRanges", "clsPriceListSheet");
+  try {
+    trap.Line(1);
+    PopulateDetailHeadings();
+    trap.Line(2);
+    PopulatePriceDetails();
+  } catch (...) {
+    trap.Reraise();
+  }
+}
 
 }  // namespace OrvPriceListEx

@@ -21,6 +21,9 @@ class Worksheet;
 
 namespace OrvPriceListEx {
 
+class clsOrvPriceList;
+class clsOrvPriceListDetail;
+
 class clsPriceListSheet : public BrowseSheet {
  public:
   // Creates the range list by its ProgID (error 429 naming it when the component is missing).
@@ -49,6 +52,12 @@ class clsPriceListSheet : public BrowseSheet {
     m_oSageConnection = std::move(connection);
   }
 
+  // The header object of the list being read or written, and its detail line object.
+  const std::shared_ptr<clsOrvPriceList>& OrvPriceList() const { return m_oOrvPriceList; }
+  void OrvPriceList(std::shared_ptr<clsOrvPriceList> header) { m_oOrvPriceList = std::move(header); }
+  // Fails with error 91 when no header object was given.
+  clsOrvPriceListDetail& OrvPriceListDetail();
+
   // Number of rows of the "product" range, the sheet's detail rows.
   int32_t ListRowCount();
 
@@ -75,15 +84,30 @@ class clsPriceListSheet : public BrowseSheet {
   // validation counts it as not placed), in catalogue order.
   std::vector<std::string> UnusableRanges();
 
+  // ---- writes: downloaded values into the current list's ranges ----------------------------
+  // A write to a range the sheet does not carry changes nothing, so any optional column may be
+  // left out. Text is always written as text, never taken as a formula.
+
+  // Code, currency and description of OrvPriceList at row 1; in purchase mode the supplier too.
+  void PopulateHeaderRanges();
+  // The common columns of row Row from the detail object; standard price and cost rounded,
+  // halves to even, to the ERP's StockValueDecimals.
+  void PopulateDetailHeadings();
+  // The current list's columns of row Row; the dates only for a row with a start date.
+  void PopulatePriceDetails();
+  void PopulateDetailRanges();
+
  private:
   void AddPriceRanges();
   void ValidateModuleRanges();
   bool ExistsDet(std::string_view name);
   void PopulateHeaderCell(std::string_view name, const std::string& value);
+  double RoundToStockDecimals(double value);
 
   std::shared_ptr<contracts::IrList> m_oIrList;
   std::shared_ptr<excel::Worksheet> m_xlsWrkActive;
   std::shared_ptr<contracts::ErpConnection> m_oSageConnection;
+  std::shared_ptr<clsOrvPriceList> m_oOrvPriceList;
   eOrvPriceMode m_ePriceMode = eSOPPriceList;
   int16_t m_iPriceIndex = 0;
   int32_t m_lRow = 0;

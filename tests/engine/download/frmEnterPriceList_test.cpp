@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "platform/ui/DialogScript.h"
-#include "tests/engine/download/DownloadFixture.h"
+#include "tests/engine/sheet/SheetErpFixture.h"
 #include "tests/support/ErrorMatchers.h"
 
 namespace OrvPriceListEx {
 namespace {
 
-class EnterPriceListTest : public testsupport::DownloadFixture {
+class EnterPriceListTest : public testsupport::SheetErpFixture {
  protected:
   // Shows the dialog; `answer` acts on it while it is open.
   void Show(std::function<void(forms::Form&)> answer) {

@@ -1,7 +1,7 @@
 #pragma once
 // A company database of its own, a real workbook whose sheet carries a standard price-list
-// layout placed through the real range component, and the recording ui service, for the
-// download's dialog and process.
+// layout placed through the real range component, and the recording ui service: for what reads
+// and writes a sheet against the ERP (the sheet's writes, the download's dialog and process).
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ struct StoredRow {
   std::string unit = "EA", vat = "N";
 };
 
-class DownloadFixture : public ErpFixture {
+class SheetErpFixture : public ErpFixture {
  protected:
   void SetUp() override {
     ErpFixture::SetUp();
@@ -86,6 +86,22 @@ class DownloadFixture : public ErpFixture {
       o.vat_inclusive_flag(r.vat);
       o.InsertRow();
     }
+  }
+
+  // A stock item the product readers find.
+  void StockItem(const std::string& product, const std::string& description, double price, double cost) {
+    Exec(
+        "insert into stock_items (product, description, price, unit_code, standard_cost, current_cost,"
+        " expected_cost) values (?, ?, ?, 'EA', ?, ?, ?)",
+        {com::Variant(product), com::Variant(description), com::Variant(price), com::Variant(cost), com::Variant(cost),
+         com::Variant(cost)});
+  }
+  // A company setting, then a new connection that reads it (settings are read on connecting).
+  void Setting(const std::string& name, const std::string& value) {
+    Exec("delete from company_settings where name = ?", {com::Variant(name)});
+    Exec("insert into company_settings (name, value) values (?, ?)", {com::Variant(name), com::Variant(value)});
+    m_erp = Connect();
+    sheet->SageConnection(m_erp);
   }
 
   // Writes the header cells of a list on the sheet.
