@@ -9,6 +9,7 @@
 #include "components/common/Version.h"
 #include "engine/core/ErrorTrap.h"
 #include "engine/core/GeneralData.h"
+#include "engine/download/clsOrvPriceDown.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/Range.h"
@@ -239,6 +240,33 @@ void clsOrvPriceEx::ClearAllRanges() {
   }
 }
 
+clsOrvPriceDown& clsOrvPriceEx::OrvPriceDown() {
+  if (!m_oOrvPriceDown) {
+    m_oOrvPriceDown = std::make_unique<clsOrvPriceDown>();
+    m_oOrvPriceDown->PriceListSheet(&PriceListSheet());
+  }
+  return *m_oOrvPriceDown;
+}
+
+// The provider's connection to the worker processes.
+void clsOrvPriceEx::SetConnections() { OrvPriceDown().SageConnection(Connect().Connection()); }
+
+void clsOrvPriceEx::DownloadPriceLists() {
+  ErrorTrap trap("DownloadPriceLists", kModule);
+  try {
+    trap.Line(1);
+    DefineRanges(false);
+    trap.Line(2);
+    OpenConnection();
+    trap.Line(3);
+    SetConnections();
+    trap.Line(4);
+    OrvPriceDown().DownloadPriceLists();
+  } catch (...) {
+    trap.Report(trap.Context());
+  }
+}
+
 bool clsOrvPriceEx::ChangeOrvConnection() {
   ErrorTrap trap("ChangeOrvConnection", kModule);
   try {
@@ -302,7 +330,11 @@ const com::MemberTable& clsOrvPriceEx::Members() const {
                   f.ClearAllRanges();
                   return Variant();
                 })
-        .Method("UnusableRanges", [](clsOrvPriceEx& f, Args) { return Variant(f.UnusableRanges()); });
+        .Method("UnusableRanges", [](clsOrvPriceEx& f, Args) { return Variant(f.UnusableRanges()); })
+        .Method("DownloadPriceLists", [](clsOrvPriceEx& f, Args) {
+          f.DownloadPriceLists();
+          return Variant();
+        });
     AddBrowseMembers(t);
     return t;
   }();

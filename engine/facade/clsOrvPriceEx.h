@@ -23,6 +23,8 @@ class Worksheet;
 
 namespace OrvPriceListEx {
 
+class clsOrvPriceDown;
+
 inline constexpr const char* kFacadeProgId = "OrvPriceListEx.clsOrvPriceEx";
 
 class clsOrvPriceEx : public com::Dispatch {
@@ -54,6 +56,8 @@ class clsOrvPriceEx : public com::Dispatch {
   // validation counts as not placed; empty when there is none.
   std::string UnusableRanges();
   void ClearAllRanges();
+  // Fills the active sheet with the price lists the person chooses; reports its own failures.
+  void DownloadPriceLists();
 
   // ---- Cell browse ----
   bool BrowseServicesAvailable();
@@ -95,10 +99,14 @@ class clsOrvPriceEx : public com::Dispatch {
   clsOrvPriceBrowse& PriceBrowse();
   void RunBrowse(const char* command, void (clsOrvPriceBrowse::*member)());
   static void AddBrowseMembers(com::DispatchTable<clsOrvPriceEx>& table);
+  // The download process, created with the sheet layout it writes to.
+  clsOrvPriceDown& OrvPriceDown();
+  void SetConnections();
 
   bool m_bShowProgressMessage = true;
   bool m_bRangesDefined = false;
   std::unique_ptr<clsPriceListSheet> m_oPriceListSheet;
+  std::unique_ptr<clsOrvPriceDown> m_oOrvPriceDown;
   common::RegSetting m_oRegSetting;
   std::shared_ptr<excel::Range> m_rngActiveCell;
   std::shared_ptr<contracts::ErpConnectionProvider> m_oConnect;

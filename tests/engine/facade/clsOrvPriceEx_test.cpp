@@ -126,6 +126,7 @@ TEST_F(OrvPriceExTest, OffersThisPartsMembersByNameInInterfaceOrder) {
                                                              "ValidateRanges",
                                                              "ClearAllRanges",
                                                              "UnusableRanges",
+                                                             "DownloadPriceLists",
                                                              "BrowseServicesAvailable",
                                                              "ViewStockAvailable",
                                                              "SpecialBrowseCode",
@@ -360,6 +361,30 @@ TEST_F(OrvPriceExTest, SpecialBrowseCodeMarksTheWorkbookAndAddsTheServiceEntries
   // Without an entry to delete the browse hook's error reaches the caller.
   EXPECT_THROW(facade->Call("SpecialShortcutCode", {sheet, com::Variant(true)}), com::Error);
   EXPECT_TRUE(recording->Errors().empty());
+}
+
+TEST_F(OrvPriceExTest, DownloadWithoutAWorkbookOpensNoConnection) {
+  auto bare = std::make_shared<clsOrvPriceEx>();
+  bare->DownloadPriceLists();
+  ASSERT_EQ(recording->Errors().size(), 1u);
+  const ui::ErrorInfo error = recording->Errors()[0];
+  EXPECT_EQ(error.description, "You need to have a spreadsheet open");
+  EXPECT_EQ(error.context, "DownloadPriceLists of Class Module clsOrvPriceEx");
+  EXPECT_EQ(error.source.find("OpenConnection"), std::string::npos) << error.source;
+  EXPECT_EQ(recording->DialogAnswersLeft(), 0u);
+}
+
+TEST_F(OrvPriceExTest, ASecondDownloadOnTheSameSheetDefinesNoRangesAgain) {
+  ASSERT_TRUE(InstallErp(2));
+  for (int i = 0; i < 2; ++i) {
+    recording->AnswerDialog(std::string("click Cancel"));
+    facade->Call("DownloadPriceLists");
+  }
+  EXPECT_EQ(recording->Dialogs().size(), 2u);
+  // the sheet carries no lists: each showing says so
+  ASSERT_EQ(recording->Errors().size(), 2u);
+  EXPECT_EQ(recording->Errors()[1].description, "No price list ranges found on the sheet");
+  EXPECT_EQ(counting->resets, 1);
 }
 
 TEST(OrvPriceExAloneTest, AMissingRangeComponentIsNotMistakenForAMissingSpreadsheet) {
