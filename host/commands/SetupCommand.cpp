@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "components/common/ErrorReport.h"
 #include "engine/contracts/ErpAdministration.h"
 #include "host/HostContext.h"
+#include "host/commands/DownloadAnswers.h"
 #include "host/commands/Libraries.h"
 #include "host/commands/WorkbookSession.h"
 #include "platform/ado/Connection.h"
@@ -31,6 +34,8 @@ constexpr int kDemoSalesLists = 3;
 constexpr int kDemoPurchaseLists = 2;
 constexpr int kDemoRows = 500;
 constexpr const char* kDemoCompany = "Demo";
+// The lists the demo workbook opens with, downloaded into its slots in this order.
+const std::vector<std::string> kDemoLists = {"sop1=STD", "sop2=TRD", "sop3=RET", "pop1=S100/P1", "pop2=S200/P1"};
 
 struct SetupOptions {
   std::string demo;
@@ -75,7 +80,8 @@ void CreateDemo(const std::filesystem::path& dir) {
     ui::HostServiceOptions service;
     service.noInput = true;
     service.answers = {"admin * = layout " + std::to_string(kDemoSalesLists) + " " +
-                       std::to_string(kDemoPurchaseLists) + " " + std::to_string(kDemoRows) + "; finish"};
+                           std::to_string(kDemoPurchaseLists) + " " + std::to_string(kDemoRows) + "; finish",
+                       DownloadDialogAnswer(kDemoLists)};
     ui::InstallHostService(service);
     auto app = excel::Application::Create();
     auto workbook = app->Workbooks()->Add();
@@ -88,9 +94,18 @@ void CreateDemo(const std::filesystem::path& dir) {
     }
     // marked for browsing, so that its cells offer the pick lists from the start
     facade->Call("SpecialBrowseCode", {com::Variant(workbook->ActiveSheet()), com::Variant(false)});
+    // A person who opens the demo workbook sees prices: the demo lists downloaded, as the
+    // Download command does it.
+    facade->Call("DownloadPriceLists");
+    if (common::ErrorReport::ReportCount() > 0) {
+      throw com::Error(com::vbObjectError, "pricesheet setup", "The demo lists could not be downloaded");
+    }
     workbook->SaveAs(book);
-    std::printf("created the demo workbook %s (%d sales and %d purchase lists, %d rows), marked for browsing\n",
-                book.string().c_str(), kDemoSalesLists, kDemoPurchaseLists, kDemoRows);
+    std::printf(
+        "created the demo workbook %s (%d sales and %d purchase lists, %d rows), marked for browsing, with the lists",
+        book.string().c_str(), kDemoSalesLists, kDemoPurchaseLists, kDemoRows);
+    for (const auto& list : kDemoLists) std::printf(" %s", list.c_str());
+    std::printf(" downloaded\n");
   } catch (...) {
     std::error_code ec;
     std::filesystem::remove(db, ec);

@@ -27,7 +27,10 @@ class BrowseCommandTest : public ::testing::Test {
   // One demo set-up for the suite; each test works on its own copy of the workbook.
   static void SetUpTestSuite() {
     dir = std::make_unique<testsupport::TempDir>();
-    const auto run = Pricesheet({"setup", "--demo", (dir->Path() / "demo").string()});
+    auto run = Pricesheet({"setup", "--demo", (dir->Path() / "demo").string()});
+    ASSERT_EQ(run.status, 0) << run.output;
+    // the browse fills empty rows: the demo workbook's downloaded lists are cleared first
+    run = Pricesheet({"--no-input", "clear", (dir->Path() / "demo" / "prices.xlsx").string(), "--yes"});
     ASSERT_EQ(run.status, 0) << run.output;
   }
   static void TearDownTestSuite() { dir.reset(); }
