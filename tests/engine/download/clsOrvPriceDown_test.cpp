@@ -178,8 +178,7 @@ TEST_P(PriceDownTest, WarnsOnceOfDataTheSheetHasNoRangesFor) {
   EXPECT_TRUE(Messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sqlite, PriceDownTest, ::testing::Values(std::string(testsupport::kSqlite)),
-                         testsupport::ProviderName);
+INSTANTIATE_FOR_PROVIDERS(PriceDownTest);
 
 }  // namespace
 }  // namespace OrvPriceListEx

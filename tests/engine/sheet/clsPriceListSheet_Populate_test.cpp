@@ -164,8 +164,7 @@ TEST_P(PopulateSheetTest, AFailureNamesTheProcedure) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sqlite, PopulateSheetTest, ::testing::Values(std::string(testsupport::kSqlite)),
-                         testsupport::ProviderName);
+INSTANTIATE_FOR_PROVIDERS(PopulateSheetTest);
 
 }  // namespace
 }  // namespace OrvPriceListEx
