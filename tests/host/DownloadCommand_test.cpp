@@ -156,6 +156,29 @@ TEST_F(DownloadCommandTest, AnswersAndTheirMistakes) {
   }
 }
 
+TEST_F(DownloadCommandTest, DataThatLooksLikeAFormulaIsSavedAsText) {
+  auto run = testsupport::Run({kPython, "-c",
+                               "import sys, sqlite3\n"
+                               "db = sqlite3.connect(sys.argv[1])\n"
+                               "db.execute(\"update sop_price_list set description = '=1+2' where price_list = 'STD'"
+                               " and product_code = ''\")\n"
+                               "db.execute(\"update sop_price_list set unit_code = '@A' where price_list = 'STD'\")\n"
+                               "db.commit()\n",
+                               (demo / "erp.db").string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  run = Pricesheet({"--no-input", "download", book.string(), "--list", "sop1=STD"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  // no formula anywhere in the sheet's part, and the texts are plain strings
+  run = testsupport::Run({kPython, "-c",
+                          "import sys, zipfile, re\n"
+                          "z = zipfile.ZipFile(sys.argv[1])\n"
+                          "sheet = z.read('xl/worksheets/sheet1.xml').decode()\n"
+                          "strings = z.read('xl/sharedStrings.xml').decode()\n"
+                          "print(len(re.findall('<f[ >]', sheet)), '<t>=1+2</t>' in strings, '<t>@A</t>' in strings)\n",
+                          book.string()});
+  EXPECT_EQ(run.output, "0 True True\n");
+}
+
 TEST_F(DownloadCommandTest, WarningsAreMessagesAndListedOnStandardErrorWithoutFailing) {
   // a sheet without the customer column gets customer-specific prices
   auto run = Pricesheet({"--no-input", "admin", book.string(), "--remove", "customer"});
