@@ -160,7 +160,7 @@ void clsOrvPriceDown::WriteHeaders() {
 void clsOrvPriceDown::WriteRow(int32_t lRow) {
   clsPriceListSheet& sheet = Sheet();
   clsPriceListArray& lists = PriceListArray();
-  clsOrvPriceListDetail& detail = sheet.OrvPriceListDetail();
+  clsOrvPriceListDetail& detail = *sheet.OrvPriceListDetail();
   for (int16_t i = 0; i < lists.ListsLoadedCount(); ++i) {
     m_iCurrentSlot = i;
     sheet.PriceIndex(lists.SheetIndex(i));
@@ -226,7 +226,7 @@ void clsOrvPriceDown::CheckCustomerRangeExist() {
     trap.Line(1);
     if (m_bCustomerWarningShown) return;
     trap.Line(2);
-    if (!common::IsBlank(Sheet().OrvPriceListDetail().Customer()) && !RangeList().RangeExists("customer")) {
+    if (!common::IsBlank(Sheet().OrvPriceListDetail()->Customer()) && !RangeList().RangeExists("customer")) {
       trap.Line(3);
       ShowWarning("Warning - customer specific prices found but no customer ranges set up \r\n" + PriceListLabel());
       m_bCustomerWarningShown = true;
@@ -239,7 +239,7 @@ void clsOrvPriceDown::CheckCustomerRangeExist() {
 void clsOrvPriceDown::CheckDateRangeExist() {
   if (m_bDateWarningShown) return;
   clsPriceListSheet& sheet = Sheet();
-  const clsOrvPriceListDetail& detail = sheet.OrvPriceListDetail();
+  const clsOrvPriceListDetail& detail = *sheet.OrvPriceListDetail();
   if ((!detail.StartDate().IsZero() || !detail.EndDate().IsZero()) &&
       !RangeList().RangeExists(sheet.DetRngName("start_date"))) {
     ShowWarning("Warning - promotional dates found but no date ranges set up \r\n" + PriceListLabel());

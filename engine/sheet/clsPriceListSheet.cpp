@@ -295,12 +295,12 @@ void clsPriceListSheet::PopulatePOPPriceListRange(const std::string& value) { Po
 
 // ---- writes: downloaded values into the current list's ranges ------------------------------
 
-clsOrvPriceListDetail& clsPriceListSheet::OrvPriceListDetail() {
+std::shared_ptr<clsOrvPriceListDetail> clsPriceListSheet::OrvPriceListDetail() {
   if (!m_oOrvPriceList) {
     throw com::Error(com::vbErr::ObjectNotSet, "",
                      "Object variable or With block variable not set (the sheet's OrvPriceList)");
   }
-  return *m_oOrvPriceList->OrvPriceListDetail();
+  return m_oOrvPriceList->OrvPriceListDetail();
 }
 
 void clsPriceListSheet::PopulateHeaderRanges() {
@@ -337,7 +337,7 @@ void clsPriceListSheet::PopulateDetailHeadings() {
   ErrorTrap trap("PopulateDetailHeadings", "clsPriceListSheet");
   try {
     trap.Line(1);
-    clsOrvPriceListDetail& detail = OrvPriceListDetail();
+    clsOrvPriceListDetail& detail = *OrvPriceListDetail();
     m_oIrList->SetText("product", detail.ProductCode(), m_lRow);
     trap.Line(2);
     m_oIrList->SetText("customer", detail.Customer(), m_lRow);
@@ -358,7 +358,7 @@ void clsPriceListSheet::PopulatePriceDetails() {
   ErrorTrap trap("PopulatePriceDetails", "clsPriceListSheet");
   try {
     trap.Line(1);
-    clsOrvPriceListDetail& detail = OrvPriceListDetail();
+    clsOrvPriceListDetail& detail = *OrvPriceListDetail();
     if (!detail.StartDate().IsZero()) {
       trap.Line(2);
       m_oIrList->SetDate(DetRngName("start_date"), detail.StartDate(), m_lRow);

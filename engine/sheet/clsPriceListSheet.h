@@ -55,8 +55,9 @@ class clsPriceListSheet : public BrowseSheet {
   // The header object of the list being read or written, and its detail line object.
   const std::shared_ptr<clsOrvPriceList>& OrvPriceList() const { return m_oOrvPriceList; }
   void OrvPriceList(std::shared_ptr<clsOrvPriceList> header) { m_oOrvPriceList = std::move(header); }
-  // Fails with error 91 when no header object was given.
-  clsOrvPriceListDetail& OrvPriceListDetail();
+  // The header object's detail line; fails with "Object variable or With block variable not
+  // set" (91) while no header object is given.
+  std::shared_ptr<clsOrvPriceListDetail> OrvPriceListDetail();
 
   // Number of rows of the "product" range, the sheet's detail rows.
   int32_t ListRowCount();
