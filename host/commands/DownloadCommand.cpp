@@ -13,7 +13,6 @@
 #include "host/HostContext.h"
 #include "host/commands/DownloadAnswers.h"
 #include "host/commands/WorkbookSession.h"
-#include "platform/com/Dispatch.h"
 #include "platform/ui/ScriptedService.h"
 #include "platform/ui/Service.h"
 
@@ -96,7 +95,7 @@ void AddDownloadCommand(CLI::App& app, HostContext& context) {
     WorkbookSession session(context, options->workbook, first);
     auto recorder = std::make_shared<WarningRecorder>(ui::CurrentShared());
     ui::SetCurrent(recorder);
-    session.Facade()->Call("DownloadPriceLists");
+    session.Click("Download");
     if (recorder->Scripted()) {
       for (const auto& warning : recorder->Warnings()) {
         std::fprintf(stderr, "pricesheet: warning: %s\n", OneLine(warning).c_str());
