@@ -253,8 +253,7 @@ TEST_P(PriceListArrayTest, SalesAndPurchaseKeysDecodeInTheLayoutThatMadeThem) {
   EXPECT_EQ(array.Supplier(1), "S1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sqlite, PriceListArrayTest, ::testing::Values(std::string(testsupport::kSqlite)),
-                         testsupport::ProviderName);
+INSTANTIATE_FOR_PROVIDERS(PriceListArrayTest);
 
 }  // namespace
 }  // namespace OrvPriceListEx

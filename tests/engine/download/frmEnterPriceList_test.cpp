@@ -198,8 +198,7 @@ TEST_P(EnterPriceListTest, EachShowingStartsFromTheSheetAgain) {
   EXPECT_EQ(dialog.SOPSelectedPriceLists(1), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sqlite, EnterPriceListTest, ::testing::Values(std::string(testsupport::kSqlite)),
-                         testsupport::ProviderName);
+INSTANTIATE_FOR_PROVIDERS(EnterPriceListTest);
 
 }  // namespace
 }  // namespace OrvPriceListEx
