@@ -90,7 +90,7 @@ class Replacement {
     // and locking it, so every unlocked one is a leftover.
     const bool folderLocked = LockFolder();
     if (folderLocked) RemoveLeftovers();
-    CreateTemporary();
+    CreateTemporary(exists);
     if (folderLocked) ::flock(m_folderFd.Get(), LOCK_UN);
     try {
       WriteAll();
@@ -129,13 +129,16 @@ class Replacement {
     throw FileError(m_target.string(), "", description, com::vbErr::PathFileAccess);
   }
 
-  void CreateTemporary() {
+  // The temporary file of an existing file is private until it is given that file's mode, so
+  // that a save killed on the way leaves no copy of a private book that others can read.
+  void CreateTemporary(bool replacingAFile) {
+    const mode_t mode = replacingAFile ? 0600 : 0666;
     const std::string prefix = "." + m_target.filename().string() + std::string(kTempMarker);
     for (int attempt = 0; attempt < 100; ++attempt) {
       m_temp = m_folder / (prefix + RandomPart());
       if (Injected(AtomicFile::Step::Create)) break;
-      // Created with the usual permissions for a new file; an existing file's are set later.
-      const int fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+      // A new file gets the usual permissions for a new file; an existing file's are set later.
+      const int fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
       if (fd >= 0) {
         m_tempFd.Reset(fd);
         ::flock(fd, LOCK_EX);

@@ -59,6 +59,28 @@ TEST_F(AtomicFileTest, ReplacesTheFileSyncedAroundTheRenameAndKeepsItsMode) {
   EXPECT_EQ(Names(), std::vector<std::string>{"book.xlsx"});
 }
 
+// A save killed before the book's mode is set leaves its temporary file behind until the next
+// save: that copy of a private book must not be readable by others in the meantime.
+TEST_F(AtomicFileTest, TheTemporaryCopyOfAPrivateBookIsNeverMoreOpenThanTheBook) {
+  const auto book = Path("book.xlsx");
+  WriteBytes(book, "old");
+  ASSERT_EQ(::chmod(book.c_str(), 0600), 0);
+  const mode_t mask = ::umask(0022);
+  mode_t whileWritten = 0;
+  xlsx::AtomicFile::SetHook([&](Step step) {
+    if (step == Step::Mode) {
+      for (const auto& name : Names()) {
+        if (name != "book.xlsx") whileWritten = ModeOf(Path(name));
+      }
+    }
+    return false;
+  });
+  xlsx::AtomicFile::Replace(book, "new bytes");
+  ::umask(mask);
+  EXPECT_EQ(whileWritten, 0600u);
+  EXPECT_EQ(ModeOf(book), 0600u);
+}
+
 // A step that fails leaves the book as it was and no temporary file, and says what failed; only
 // a failed sync of the folder comes after the new book is in place, and says so.
 TEST_F(AtomicFileTest, AFailedStepLeavesTheBookAsItWasAndSaysWhy) {
