@@ -10,6 +10,7 @@
 #include "engine/core/ErrorTrap.h"
 #include "engine/core/GeneralData.h"
 #include "engine/download/clsOrvPriceDown.h"
+#include "engine/upload/clsOrvPriceUp.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/Range.h"
@@ -71,12 +72,14 @@ clsOrvPriceEx::clsOrvPriceEx() {
 }
 
 clsOrvPriceEx::~clsOrvPriceEx() {
+  m_oOrvPriceUpEvents.Disconnect();
+  m_oOrvPriceUp.reset();
   m_objwkbActiveEvents.Disconnect();
   m_rngActiveCell.reset();
 }
 
 clsPriceListSheet& clsOrvPriceEx::PriceListSheet() {
-  if (!m_oPriceListSheet) m_oPriceListSheet = std::make_unique<clsPriceListSheet>();
+  if (!m_oPriceListSheet) m_oPriceListSheet = std::make_shared<clsPriceListSheet>();
   return *m_oPriceListSheet;
 }
 
@@ -248,9 +251,6 @@ clsOrvPriceDown& clsOrvPriceEx::OrvPriceDown() {
   return *m_oOrvPriceDown;
 }
 
-// The provider's connection to the worker processes.
-void clsOrvPriceEx::SetConnections() { OrvPriceDown().SageConnection(Connect().Connection()); }
-
 void clsOrvPriceEx::DownloadPriceLists() {
   ErrorTrap trap("DownloadPriceLists", kModule);
   try {
@@ -264,6 +264,110 @@ void clsOrvPriceEx::DownloadPriceLists() {
     OrvPriceDown().DownloadPriceLists();
   } catch (...) {
     trap.Report(trap.Context());
+  }
+}
+
+// ---- Upload ----
+
+namespace {
+// The error with which the upload ends after a Cancel at an existing price list.
+constexpr int32_t kPriceListExists = com::vbObjectError + 7013;
+}  // namespace
+
+clsOrvPriceUp& clsOrvPriceEx::OrvPriceUp() {
+  if (!m_oOrvPriceUp) {
+    m_oOrvPriceUp = std::make_unique<clsOrvPriceUp>();
+    PriceListSheet();
+    m_oOrvPriceUp->PriceListSheet(m_oPriceListSheet);
+    m_oOrvPriceUp->RegSetting(&m_oRegSetting);
+    m_oOrvPriceUpEvents =
+        m_oOrvPriceUp->ProductMissingWarning.Connect([this](std::string& sProductCode, bool& bContinue) {
+          m_oOrvPriceUp_ProductMissingWarning(sProductCode, bContinue);
+        });
+  }
+  return *m_oOrvPriceUp;
+}
+
+void clsOrvPriceEx::PriceMode(eOrvPriceMode mode) {
+  m_ePriceMode = mode;
+  PriceListSheet().PriceMode(mode);
+}
+
+// The provider's connection to the worker processes.
+void clsOrvPriceEx::SetConnections() {
+  OrvPriceDown().SageConnection(Connect().Connection());
+  OrvPriceUp().SageConnection(Connect().Connection());
+}
+
+void clsOrvPriceEx::UploadSOPPriceLists() {
+  PriceMode(eSOPPriceList);
+  UploadPriceLists();
+}
+
+void clsOrvPriceEx::UploadPOPPriceLists() {
+  PriceMode(ePOPPriceList);
+  UploadPriceLists();
+}
+
+void clsOrvPriceEx::UploadPriceLists() {
+  ErrorTrap trap("UploadPriceLists", kModule);
+  try {
+    trap.Line(1);
+    m_bAcceptAll = false;
+    trap.Line(2);
+    DefineRanges(false);
+    trap.Line(3);
+    OpenConnection();
+    trap.Line(4);
+    SetConnections();
+    trap.Line(5);
+    OrvPriceUp().ProcessSheet();
+  } catch (...) {
+    const com::ErrObject& err = trap.Catch();
+    if (err.Number() == kPriceListExists) return;
+    trap.ReportCurrent(trap.Context());
+  }
+}
+
+std::string clsOrvPriceEx::DryRunUpload() {
+  ErrorTrap trap("DryRunUpload", kModule);
+  std::string findings;
+  try {
+    trap.Line(1);
+    m_bAcceptAll = false;
+    PriceMode(eSOPPriceList);
+    trap.Line(2);
+    DefineRanges(false);
+    trap.Line(3);
+    OpenConnection();
+    trap.Line(4);
+    SetConnections();
+    trap.Line(5);
+    for (const std::string& line : OrvPriceUp().DryRun()) findings += line + "\n";
+  } catch (...) {
+    const com::ErrObject& err = trap.Catch();
+    if (err.Number() != kPriceListExists) trap.ReportCurrent(trap.Context());
+  }
+  return findings;
+}
+
+void clsOrvPriceEx::m_oOrvPriceUp_ProductMissingWarning(std::string& sProductCode, bool& bContinue) {
+  if (m_bAcceptAll) {
+    bContinue = true;
+    return;
+  }
+  common::Message prompt;
+  prompt.ButtonCount(3);
+  prompt.ButtonCaption(1, "Accept");
+  prompt.ButtonCaption(2, "Accept All");
+  prompt.Show("Product/Service Code: " + sProductCode + " not found", true);
+  switch (prompt.Answer()) {
+    case 1: bContinue = true; break;
+    case 2:
+      bContinue = true;
+      m_bAcceptAll = true;
+      break;
+    default: bContinue = false;
   }
 }
 
@@ -331,11 +435,23 @@ const com::MemberTable& clsOrvPriceEx::Members() const {
                   return Variant();
                 })
         .Method("UnusableRanges", [](clsOrvPriceEx& f, Args) { return Variant(f.UnusableRanges()); })
-        .Method("DownloadPriceLists", [](clsOrvPriceEx& f, Args) {
-          f.DownloadPriceLists();
+        .Method("DownloadPriceLists",
+                [](clsOrvPriceEx& f, Args) {
+                  f.DownloadPriceLists();
+                  return Variant();
+                })
+        .Method("UploadSOPPriceLists",
+                [](clsOrvPriceEx& f, Args) {
+                  f.UploadSOPPriceLists();
+                  return Variant();
+                })
+        .Method("UploadPOPPriceLists", [](clsOrvPriceEx& f, Args) {
+          f.UploadPOPPriceLists();
           return Variant();
         });
     AddBrowseMembers(t);
+    // the upload checked without writing, for clients that have no button for it
+    t.Method("DryRunUpload", [](clsOrvPriceEx& f, Args) { return Variant(f.DryRunUpload()); });
     return t;
   }();
   return table;

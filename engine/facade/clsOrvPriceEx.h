@@ -9,6 +9,7 @@
 
 #include "components/common/RegSetting.h"
 #include "engine/contracts/ErpConnectionProvider.h"
+#include "engine/core/eOrvPriceMode.h"
 #include "engine/lookup/clsOrvPriceBrowse.h"
 #include "engine/sheet/clsPriceListSheet.h"
 #include "platform/com/Dispatch.h"
@@ -26,6 +27,8 @@ namespace OrvPriceListEx {
 class clsOrvPriceDown;
 
 inline constexpr const char* kFacadeProgId = "OrvPriceListEx.clsOrvPriceEx";
+
+class clsOrvPriceUp;
 
 class clsOrvPriceEx : public com::Dispatch {
  public:
@@ -80,6 +83,13 @@ class clsOrvPriceEx : public com::Dispatch {
   bool BrowseAvailable();
   // No effect.
   void ViewStock(const std::shared_ptr<excel::Range>& /*Active_Cell*/) {}
+  // Uploads the sales (resp. purchase) price lists of the active sheet; failures are reported,
+  // a Cancel at an existing list ends it silently.
+  void UploadSOPPriceLists();
+  void UploadPOPPriceLists();
+  // The upload checked without writing anything (clsOrvPriceUp::DryRun): its findings, one a
+  // line; failures outside the rows are reported as the upload reports them.
+  std::string DryRunUpload();
 
   // The registry-settings component, keyed to the engine's settings key.
   const common::RegSetting& RegSetting() const { return m_oRegSetting; }
@@ -101,11 +111,15 @@ class clsOrvPriceEx : public com::Dispatch {
   static void AddBrowseMembers(com::DispatchTable<clsOrvPriceEx>& table);
   // The download process, created with the sheet layout it writes to.
   clsOrvPriceDown& OrvPriceDown();
+  void PriceMode(eOrvPriceMode mode);
+  clsOrvPriceUp& OrvPriceUp();
   void SetConnections();
+  void UploadPriceLists();
+  void m_oOrvPriceUp_ProductMissingWarning(std::string& sProductCode, bool& bContinue);
 
   bool m_bShowProgressMessage = true;
   bool m_bRangesDefined = false;
-  std::unique_ptr<clsPriceListSheet> m_oPriceListSheet;
+  std::shared_ptr<clsPriceListSheet> m_oPriceListSheet;
   std::unique_ptr<clsOrvPriceDown> m_oOrvPriceDown;
   common::RegSetting m_oRegSetting;
   std::shared_ptr<excel::Range> m_rngActiveCell;
@@ -113,6 +127,11 @@ class clsOrvPriceEx : public com::Dispatch {
   std::shared_ptr<excel::Workbook> m_objwkbActive;
   com::EventConnection m_objwkbActiveEvents;
   std::unique_ptr<clsOrvPriceBrowse> m_oPriceBrowse;
+  eOrvPriceMode m_ePriceMode = eSOPPriceList;
+  // "Accept All" at a missing product: no further prompts until the next upload.
+  bool m_bAcceptAll = false;
+  std::unique_ptr<clsOrvPriceUp> m_oOrvPriceUp;
+  com::EventConnection m_oOrvPriceUpEvents;
 };
 
 }  // namespace OrvPriceListEx

@@ -390,4 +390,101 @@ void clsPriceListSheet::PopulateDetailRanges() {
   }
 }
 
+// ---- Reading the sheet ----
+
+namespace {
+
+constexpr const char* kSheetModule = "clsPriceListSheet";
+
+// The header object a read fills, or error 91 when none was given.
+clsOrvPriceList& HeaderObject(const std::shared_ptr<clsOrvPriceList>& list) {
+  if (!list) throw com::Error(com::vbErr::ObjectNotSet, kSheetModule, "No price list is given to the sheet");
+  return *list;
+}
+
+}  // namespace
+
+void clsPriceListSheet::GetHeaderRanges() {
+  ErrorTrap trap("GetHeaderRanges", kSheetModule);
+  try {
+    trap.Line(1);
+    clsOrvPriceList& list = HeaderObject(m_oOrvPriceList);
+    std::string text;
+    trap.Line(2);
+    list.IsPriceList(m_oIrList->GetText(DetRngName("price_list"), text, 1));
+    list.PriceList(text);
+    trap.Line(3);
+    list.IsCurrencyCode(m_oIrList->GetText(DetRngName("currency_code"), text, 1));
+    list.CurrencyCode(text);
+    trap.Line(4);
+    list.IsDescription(m_oIrList->GetText(DetRngName("description"), text, 1));
+    list.Description(text);
+    trap.Line(5);
+    if (m_ePriceMode == ePOPPriceList) {
+      list.IsSupplier(m_oIrList->GetText(DetRngName("supplier"), text, 1));
+      list.Supplier(text);
+    } else {
+      // a sales list has no supplier, whatever the object held before
+      list.Supplier(std::string());
+    }
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListSheet::GetDetailRanges() {
+  ErrorTrap trap("GetDetailRanges", kSheetModule);
+  try {
+    trap.Line(1);
+    const std::shared_ptr<clsOrvPriceListDetail> detail = OrvPriceListDetail();
+    clsOrvPriceListDetail& line = *detail;
+    std::string text;
+    double number = 0;
+    com::Date date;
+    trap.Line(2);
+    line.IsProductCode(m_oIrList->GetText("product", text, m_lRow));
+    line.ProductCode(text);
+    trap.Line(3);
+    if (m_ePriceMode == eSOPPriceList) {
+      // a purchase row carries no customer: its supplier is the list's
+      line.IsCustomer(m_oIrList->GetText("customer", text, m_lRow));
+      line.Customer(text);
+    }
+    trap.Line(4);
+    line.IsStartDate(m_oIrList->GetDate(DetRngName("start_date"), date, m_lRow));
+    line.StartDate(date);
+    trap.Line(5);
+    line.IsEndDate(m_oIrList->GetDate(DetRngName("end_date"), date, m_lRow));
+    line.EndDate(date);
+    trap.Line(6);
+    line.IsNewPrice(m_oIrList->GetNumber(DetRngName("new_price"), number, m_lRow));
+    line.NewPrice(number);
+    trap.Line(7);
+    line.IsPrice(m_oIrList->GetNumber(DetRngName("price"), number, m_lRow));
+    line.price(number);
+    trap.Line(8);
+    line.IsUnitCode(m_oIrList->GetText(DetRngName("unit_code"), text, m_lRow));
+    line.UnitCode(text);
+    trap.Line(9);
+    line.IsVatIndicator(m_oIrList->GetText(DetRngName("VAT"), text, m_lRow));
+    line.VATIndicator(text);
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+bool clsPriceListSheet::PriceListCodeRangeExists() { return ExistsDet("price_list"); }
+
+std::string clsPriceListSheet::PriceListCodeValue() {
+  return m_oIrList->Item(DetRngName("price_list"))->Value().ToString();
+}
+
+bool clsPriceListSheet::DescriptionRangeExists() { return ExistsDet("description"); }
+
+bool clsPriceListSheet::DateRangeExists() { return ExistsDet("start_date"); }
+
+bool clsPriceListSheet::IsProductInfoRanges() {
+  return m_oIrList->RangeExists("product_desc") || m_oIrList->RangeExists("standard_price");
+}
+
 }  // namespace OrvPriceListEx

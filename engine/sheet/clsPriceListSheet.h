@@ -98,6 +98,26 @@ class clsPriceListSheet : public BrowseSheet {
   void PopulatePriceDetails();
   void PopulateDetailRanges();
 
+  // ---- Reading the sheet: header cells and rows of the current list into the business objects.
+
+  // Reads the current list's header cells (code, currency, description, in purchase mode the
+  // supplier) with their presence flags; a failure passes on with this procedure's context,
+  // the fields read before it keeping their new values.
+  void GetHeaderRanges();
+  // Reads row Row of the product, customer (sales mode only) and the current list's columns
+  // into the detail line with their presence flags; failures as GetHeaderRanges.
+  void GetDetailRanges();
+
+  // Questions about the placed ranges; a failure of the range list reaches the caller as it is.
+  bool PriceListCodeRangeExists();
+  // The text of the current list's code cell; fails when the sheet lacks the range.
+  std::string PriceListCodeValue();
+  bool DescriptionRangeExists();
+  // Whether the current list has a start date column (the end date goes with it).
+  bool DateRangeExists();
+  // Whether the sheet shows product information ("product_desc" or "standard_price").
+  bool IsProductInfoRanges();
+
  private:
   void AddPriceRanges();
   void ValidateModuleRanges();

@@ -127,6 +127,8 @@ TEST_F(OrvPriceExTest, OffersThisPartsMembersByNameInInterfaceOrder) {
                                                              "ClearAllRanges",
                                                              "UnusableRanges",
                                                              "DownloadPriceLists",
+                                                             "UploadSOPPriceLists",
+                                                             "UploadPOPPriceLists",
                                                              "BrowseServicesAvailable",
                                                              "ViewStockAvailable",
                                                              "SpecialBrowseCode",
@@ -138,12 +140,13 @@ TEST_F(OrvPriceExTest, OffersThisPartsMembersByNameInInterfaceOrder) {
                                                              "BrowseAvailable",
                                                              "BrowseRanges",
                                                              "ViewStock",
-                                                             "BrowsePOService"}));
+                                                             "BrowsePOService",
+                                                             "DryRunUpload"}));
   EXPECT_EQ(facade->Call("BrowseComponentName").ToString(), "PriceListBrowse");
   EXPECT_EQ(facade->Call("AddBrowseWorkbookOpen"), com::Variant(false));
   EXPECT_TRUE(facade->Call("ViewStock", {com::Variant(Sheet("Prices")->Range("A2"))}).IsEmpty());
   EXPECT_EQ(facade->Get("programname").ToString(), "PriceListEx");
-  EXPECT_COM_ERROR_HAS(facade->Call("UploadSOPPriceLists"), com::vbErr::NotSupported, "UploadSOPPriceLists");
+  EXPECT_COM_ERROR_HAS(facade->Call("DownloadPriceLists"), com::vbErr::NotSupported, "DownloadPriceLists");
 
   auto cell = Sheet("Prices")->Range("C3");
   facade->Set("ActiveCell", cell);

@@ -10,6 +10,8 @@
 
 #include "RecordingRangeList.h"
 #include "components/rangekit/RangeList.h"
+#include "engine/pricelist/clsOrvPriceList.h"
+#include "engine/pricelist/clsOrvPriceListDetail.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/excel/Application.h"
 #include "platform/excel/Name.h"
@@ -412,6 +414,173 @@ TEST_F(PriceListSheetTest, ValidationSeesWhatIsPlacedOnTheSheet) {
   EXPECT_COM_ERROR(
       sheet->ValidateRanges(), static_cast<int32_t>(0x8004157C),
       " Complete date range (start and end) need to be present or no date range at all.  (Price List: SOP-01)");
+}
+
+// ---- Reading the sheet ----
+
+// The layout of PlaceOnly with a header object given: columns from row 2, header cells in row 1.
+class PriceListSheetReadTest : public PriceListSheetTest {
+ protected:
+  void SetUp() override {
+    PriceListSheetTest::SetUp();
+    sheet->OrvPriceList(list);
+  }
+  // PlaceOnly, then the first sales list selected (defining the catalogue walks every list).
+  void PlaceOnly(const std::vector<std::string>& names) {
+    PriceListSheetTest::PlaceOnly(names);
+    sheet->PriceMode(eSOPPriceList);
+    sheet->PriceIndex(0);
+  }
+  // Writes a value into the cell of a placed range at a row within it.
+  void Put(const std::string& name, const com::Variant& value, int32_t row = 1) {
+    sheet->IrList()->Item(name)->Item(row)->Value(value);
+  }
+  clsOrvPriceListDetail& Line() { return *list->OrvPriceListDetail(); }
+
+  std::shared_ptr<clsOrvPriceList> list = std::make_shared<clsOrvPriceList>();
+};
+
+TEST_F(PriceListSheetReadTest, DetailRowsComeWithTheirPresenceFlags) {
+  PlaceOnly({"product", "customer", "sop_price_list02", "sop_start_date02", "sop_end_date02", "sop_price02",
+             "sop_new_price02", "sop_VAT02", "sop_unit_code02"});
+  Put("product", "P0001", 3);
+  Put("customer", "C001", 3);
+  Put("sop_start_date02", com::Date::FromYmd(2025, 1, 1), 3);
+  Put("sop_end_date02", com::Date::FromYmd(2025, 1, 31), 3);
+  Put("sop_price02", 12.5, 3);
+  Put("sop_VAT02", "y", 3);
+  Put("sop_unit_code02", "BOX", 3);
+  sheet->PriceIndex(1);
+  sheet->Row(3);
+  sheet->GetDetailRanges();
+  clsOrvPriceListDetail& line = Line();
+  EXPECT_TRUE(line.IsProductCode() && line.IsCustomer() && line.IsStartDate() && line.IsEndDate() && line.IsPrice() &&
+              line.IsVatIndicator() && line.IsUnitCode());
+  EXPECT_FALSE(line.IsNewPrice());
+  EXPECT_EQ(line.ProductCode(), "P0001");
+  EXPECT_EQ(line.Customer(), "C001");
+  EXPECT_EQ(line.StartDate(), com::Date::FromYmd(2025, 1, 1));
+  EXPECT_EQ(line.EndDate(), com::Date::FromYmd(2025, 1, 31));
+  EXPECT_EQ(line.price(), 12.5);
+  EXPECT_EQ(line.NewPrice(), 0);
+  EXPECT_EQ(line.VATIndicator(), "Y");
+  EXPECT_EQ(line.UnitCode(), "BOX");
+
+  // an empty row gives every flag False and empty values, whatever the line held
+  sheet->Row(4);
+  sheet->GetDetailRanges();
+  EXPECT_FALSE(line.IsProductCode() || line.IsCustomer() || line.IsStartDate() || line.IsPrice() ||
+               line.IsVatIndicator() || line.IsUnitCode());
+  EXPECT_EQ(line.ProductCode(), "");
+  EXPECT_EQ(line.price(), 0);
+  EXPECT_EQ(line.StartDate(), com::Date());
+}
+
+TEST_F(PriceListSheetReadTest, CustomersAreReadForSalesListsOnly) {
+  // a sales sheet without a customer column: no customer on any row
+  PlaceOnly({"product", "sop_price_list01", "sop_price01", "pop_price_list01", "pop_price01", "pop_supplier01"});
+  Put("product", "P0001", 1);
+  Line().Customer("OLD");
+  Line().IsCustomer(true);
+  sheet->Row(1);
+  sheet->GetDetailRanges();
+  EXPECT_FALSE(Line().IsCustomer());
+  EXPECT_EQ(Line().Customer(), "");
+
+  // a purchase row leaves the line's customer (the list's supplier) as it was
+  PlaceOnly({"product", "customer", "pop_price_list01", "pop_price01", "pop_supplier01"});
+  Put("customer", "C001", 1);
+  Line().Customer("S100");
+  Line().IsCustomer(true);
+  sheet->PriceMode(ePOPPriceList);
+  sheet->GetDetailRanges();
+  EXPECT_TRUE(Line().IsCustomer());
+  EXPECT_EQ(Line().Customer(), "S100");
+}
+
+TEST_F(PriceListSheetReadTest, HeaderCellsAndTheSupplierOfPurchaseListsOnly) {
+  PlaceOnly({"product", "sop_price_list01", "sop_currency_code01", "pop_price_list01", "pop_description01",
+             "pop_supplier01"});
+  Put("sop_price_list01", "STD");
+  Put("sop_currency_code01", "GBP");
+  Put("pop_price_list01", "P1");
+  Put("pop_description01", "Tools");
+  Put("pop_supplier01", "S100");
+
+  sheet->PriceMode(ePOPPriceList);
+  sheet->GetHeaderRanges();
+  EXPECT_TRUE(list->IsPriceList() && list->IsDescription() && list->IsSupplier());
+  EXPECT_FALSE(list->IsCurrencyCode());
+  EXPECT_EQ(list->PriceList(), "P1");
+  EXPECT_EQ(list->Description(), "Tools");
+  EXPECT_EQ(list->Supplier(), "S100");
+
+  // in sales mode the supplier becomes empty, its flag is left alone
+  sheet->PriceMode(eSOPPriceList);
+  sheet->GetHeaderRanges();
+  EXPECT_TRUE(list->IsPriceList() && list->IsCurrencyCode());
+  EXPECT_FALSE(list->IsDescription());
+  EXPECT_EQ(list->PriceList(), "STD");
+  EXPECT_EQ(list->CurrencyCode(), "GBP");
+  EXPECT_EQ(list->Description(), "");
+  EXPECT_EQ(list->Supplier(), "");
+  EXPECT_TRUE(list->IsSupplier());
+}
+
+TEST_F(PriceListSheetReadTest, AFailingFieldNamesTheReadAndKeepsTheFieldsBeforeIt) {
+  PlaceOnly({"product", "customer", "sop_price_list01", "sop_description01", "sop_price01"});
+  Put("product", "P0001", 2);
+  Put("customer", "C-TOO-LONG-CODE", 2);
+  sheet->Row(2);
+  try {
+    sheet->GetDetailRanges();
+    ADD_FAILURE() << "a customer code of 15 characters was read";
+  } catch (const com::Error& e) {
+    EXPECT_NE(e.Description().find("Customer too long"), std::string::npos) << e.Description();
+    EXPECT_NE(e.Source().find("GetDetailRanges of Class Module clsPriceListSheet Line#:3"), std::string::npos)
+        << e.Source();
+  }
+  EXPECT_EQ(Line().ProductCode(), "P0001") << "read before the failure";
+  EXPECT_TRUE(Line().IsCustomer()) << "the flag comes before the value";
+
+  Put("sop_description01", "A description of more than twenty");
+  try {
+    sheet->GetHeaderRanges();
+    ADD_FAILURE() << "a description of 33 characters was read";
+  } catch (const com::Error& e) {
+    EXPECT_NE(e.Source().find("GetHeaderRanges of Class Module clsPriceListSheet Line#:4"), std::string::npos)
+        << e.Source();
+  }
+
+  // without a header object there is nothing to read into
+  sheet->OrvPriceList(nullptr);
+  EXPECT_THROW(sheet->GetDetailRanges(), com::Error);
+}
+
+TEST_F(PriceListSheetReadTest, RangeQuestions) {
+  struct Case {
+    std::vector<std::string> placed;
+    bool code, description, dates, productInfo;
+  } cases[] = {
+      {{"sop_price_list01", "sop_description01", "sop_start_date01", "product_desc"}, true, true, true, true},
+      // the start date alone answers for the dates
+      {{"sop_start_date01", "standard_price"}, false, false, true, true},
+      {{"sop_end_date01", "standard_cost"}, false, false, false, false},
+      {{"customer_name"}, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.placed.front());
+    PlaceOnly(c.placed);
+    EXPECT_EQ(sheet->PriceListCodeRangeExists(), c.code);
+    EXPECT_EQ(sheet->DescriptionRangeExists(), c.description);
+    EXPECT_EQ(sheet->DateRangeExists(), c.dates);
+    EXPECT_EQ(sheet->IsProductInfoRanges(), c.productInfo);
+  }
+  PlaceOnly({"sop_price_list01"});
+  Put("sop_price_list01", 42);
+  EXPECT_EQ(sheet->PriceListCodeValue(), "42");
+  sheet->PriceIndex(1);
+  EXPECT_THROW(sheet->PriceListCodeValue(), com::Error) << "the error of the range list reaches the caller";
 }
 
 }  // namespace
