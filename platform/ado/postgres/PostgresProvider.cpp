@@ -181,7 +181,11 @@ class PgProvider : public Provider {
     return std::make_shared<PgStatement>(m_link, name, sql, translated.placeholders);
   }
 
-  void Begin() override { Exec("BEGIN"); }
+  // Serializable: two processes that replace the same rows at once cannot both commit (the
+  // second fails with a serialization error and rolls back), so a table never ends as a mix
+  // of the two. Under the default level the second one's DELETE misses the rows the first
+  // inserted, and both sets stay.
+  void Begin() override { Exec("BEGIN ISOLATION LEVEL SERIALIZABLE"); }
   void Commit() override {
     // A transaction in which a statement failed is rolled back by COMMIT without an error.
     if (Exec("COMMIT") == "ROLLBACK") {

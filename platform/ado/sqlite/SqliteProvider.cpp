@@ -272,7 +272,9 @@ class SqliteProvider : public Provider {
     return std::make_shared<SqliteStatement>(m_db, statement, sql, translated.placeholders);
   }
 
-  void Begin() override { Exec("BEGIN"); }
+  // Immediate: a second writer waits (the busy timeout) before its transaction reads anything,
+  // instead of failing on a lock it cannot upgrade once the first one commits.
+  void Begin() override { Exec("BEGIN IMMEDIATE"); }
   void Commit() override { Exec("COMMIT"); }
   void Rollback() override { Exec("ROLLBACK"); }
 
