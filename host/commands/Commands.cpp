@@ -15,13 +15,14 @@ void AddCellsCommand(CLI::App& app, HostContext& context);
 void AddMenuCommand(CLI::App& app, HostContext& context);
 void AddBrowseCommand(CLI::App& app, HostContext& context);
 void AddMarkCommand(CLI::App& app, HostContext& context);
+void AddUploadCommand(CLI::App& app, HostContext& context);
 
 const std::vector<CommandAdder>& Commands() {
   // In the order a person meets them: set up, look, change, then the tools.
   static const std::vector<CommandAdder> commands = {
-      AddSetupCommand, AddErpCommand,      AddInspectCommand,  AddCellsCommand, AddCheckCommand,
-      AddAdminCommand, AddDownloadCommand, AddClearCommand,    AddMarkCommand,  AddBrowseCommand,
-      AddMenuCommand,  AddSettingsCommand, AddRegisterCommand,
+      AddSetupCommand,  AddErpCommand,      AddInspectCommand,  AddCellsCommand,    AddCheckCommand,
+      AddAdminCommand,  AddDownloadCommand, AddUploadCommand,   AddClearCommand,    AddMarkCommand,
+      AddBrowseCommand, AddMenuCommand,     AddSettingsCommand, AddRegisterCommand,
   };
   return commands;
 }
