@@ -32,6 +32,9 @@ class UploadCommandTest : public ::testing::TestWithParam<const char*> {
   void SetUp() override {
     auto run = Pricesheet({"setup", "--demo", demo.string()});
     ASSERT_EQ(run.status, 0) << run.output;
+    // each case fills the sheet itself: the demo workbook's downloaded lists are cleared first
+    run = Pricesheet({"--no-input", "clear", book.string(), "--yes"});
+    ASSERT_EQ(run.status, 0) << run.output;
     if (std::string(GetParam()) == testsupport::kPostgres) {
       database = std::make_unique<testsupport::TestDatabase>(GetParam());
       std::string why;

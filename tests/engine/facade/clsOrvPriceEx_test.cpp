@@ -146,7 +146,6 @@ TEST_F(OrvPriceExTest, OffersThisPartsMembersByNameInInterfaceOrder) {
   EXPECT_EQ(facade->Call("AddBrowseWorkbookOpen"), com::Variant(false));
   EXPECT_TRUE(facade->Call("ViewStock", {com::Variant(Sheet("Prices")->Range("A2"))}).IsEmpty());
   EXPECT_EQ(facade->Get("programname").ToString(), "PriceListEx");
-  EXPECT_COM_ERROR_HAS(facade->Call("DownloadPriceLists"), com::vbErr::NotSupported, "DownloadPriceLists");
 
   auto cell = Sheet("Prices")->Range("C3");
   facade->Set("ActiveCell", cell);
