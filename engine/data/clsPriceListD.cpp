@@ -12,6 +12,7 @@
 #include "engine/core/ErrorTrap.h"
 #include "engine/core/GeneralData.h"
 #include "engine/data/CodeText.h"
+#include "engine/data/DateRangeGroup.h"
 #include "engine/data/StatementColumn.h"
 #include "platform/ado/AdoConstants.h"
 #include "platform/ado/Command.h"
@@ -880,6 +881,26 @@ int32_t clsPriceListD::FindOverlapOnArray(int32_t lCurrentRow, bool bIgnoreIdent
   }
 }
 
+bool clsPriceListD::LoadDateRangeGroup(int32_t groupStart, DateRangeGroup& group) {
+  // The other rows' ranges are their keys', as the row-by-row scan reads them. A key that cannot
+  // be decoded leaves the group to that scan, which raises its error where it always did.
+  group = DateRangeGroup();
+  clsPriceListD scratch;
+  scratch.PriceMode(m_ePriceMode);
+  const xarray::XArrayDB& a = *XArray();
+  const int32_t rows = XArrayRowCount();
+  try {
+    for (int32_t i = groupStart; i <= rows - 1; ++i) {
+      scratch.ExtractDateKey(CellText(a.Value(i, colKey)));
+      if (!scratch.InGroupOf(m_sProductCode, m_sCustomerCode)) break;
+      group.Add(i, scratch.m_dtPriceStartDate, scratch.m_dtPriceEndDate);
+    }
+  } catch (const com::Error&) {
+    return false;
+  }
+  return group.IsWellFormed();
+}
+
 int32_t clsPriceListD::CheckForOverlapsOnArray() {
   ErrorTrap trap("CheckForOverlapsOnArray", kClass);
   try {
@@ -888,16 +909,28 @@ int32_t clsPriceListD::CheckForOverlapsOnArray() {
     int32_t groupStart = 0;
     std::string sPrevProduct;
     std::string sPrevCustomer;
+    // Each group's ranges sorted once, so a row is checked against its whole group in log time;
+    // a group holding a range that ends before it starts keeps the scan, whose rule is then not
+    // symmetric.
+    DateRangeGroup group;
+    bool bGroupSorted = false;
     trap.Line(2);
     StartReadXArray();
     trap.Line(3);
     while (ReadNextXArray()) {
       trap.Line(4);
-      if (m_sProductCode != sPrevProduct || m_sCustomerCode != sPrevCustomer) groupStart = CurrentRow();
+      const bool bNewGroup = m_sProductCode != sPrevProduct || m_sCustomerCode != sPrevCustomer;
+      if (bNewGroup) groupStart = CurrentRow();
+      if (bNewGroup || CurrentRow() == 0) bGroupSorted = LoadDateRangeGroup(groupStart, group);
       trap.Line(5);
-      const int32_t f = FindOverlapOnArray(CurrentRow(), false, groupStart);
+      bool bOverlap = false;
+      if (bGroupSorted && DateRangeGroup::IsWellFormedRange(m_dtPriceStartDate, m_dtPriceEndDate)) {
+        bOverlap = group.OverlapsOther(CurrentRow(), m_dtPriceStartDate, m_dtPriceEndDate);
+      } else {
+        bOverlap = FindOverlapOnArray(CurrentRow(), false, groupStart) != -1;
+      }
       trap.Line(6);
-      if (f != -1) {
+      if (bOverlap) {
         trap.Line(7);
         CopyFromXArray(CurrentRow());
         result = CurrentRow();

@@ -37,6 +37,7 @@ class XArrayDB;
 
 namespace OrvPriceListEx {
 
+class DateRangeGroup;
 class ErrorTrap;
 template <class Record>
 struct StatementColumn;
@@ -199,6 +200,9 @@ class clsPriceListD : public com::Dispatch {
   // Whether the record belongs to the product-customer group of these codes.
   bool InGroupOf(const std::string& sProduct, const std::string& sCustomer) const;
   void CopyFromXArray(int32_t r);
+  // Fills group with the ranges of the record's group from groupStart on; false when they must be
+  // checked row by row.
+  bool LoadDateRangeGroup(int32_t groupStart, DateRangeGroup& group);
   void WriteArrayRow(int32_t r, bool bNewRow);
   void TakeAbsentDetails(const clsPriceListD& oStored);
   void CopyFromRS();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -634,6 +635,71 @@ TEST(clsPriceListD, CheckForOverlapsOnArrayGroupsPurchaseRowsByProduct) {
   // A record that still holds the supplier finds its product's rows too.
   Set(o, "A", "S1", D("2014-01-10"), D("2014-01-12"));
   EXPECT_EQ(o.FindOverlapOnArray(-1, true, -1), 1);
+}
+
+// The check as a row-by-row scan of each row's group, the way the array is documented to be read:
+// the reference the sorted check must agree with.
+int32_t CheckByScanningGroups(clsPriceListD& o) {
+  int32_t groupStart = 0;
+  std::string previousProduct, previousCustomer;
+  o.StartReadXArray();
+  while (o.ReadNextXArray()) {
+    if (o.product_code() != previousProduct || o.customer_code() != previousCustomer) groupStart = o.CurrentRow();
+    if (o.FindOverlapOnArray(o.CurrentRow(), false, groupStart) != -1) return o.CurrentRow();
+    previousProduct = o.product_code();
+    previousCustomer = o.customer_code();
+  }
+  return -1;
+}
+
+TEST(clsPriceListD, CheckForOverlapsOnArrayAgreesWithAScanOfEachGroup) {
+  // Random lists of a few groups: mostly consecutive ranges with gaps of -2 to 5 days (so some
+  // touch or overlap), some undated rows, times of day, and ranges that end before they start or
+  // have no end (the rule is not symmetric for those); sorted or in the order added.
+  std::mt19937 random(20140101);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  const char* products[] = {"A", "B", "LONG-PRODUCT-CODE-20"};
+  const char* customers[] = {"C1", "C2"};
+  int found = 0, clean = 0;
+  for (int trial = 0; trial < 3000; ++trial) {
+    clsPriceListD o;
+    o.PriceMode(trial % 4 == 3 ? ePOPPriceList : eSOPPriceList);
+    o.ClearXArray();
+    const int groups = pick(1, 4);
+    for (int g = 0; g < groups; ++g) {
+      const std::string product = products[pick(0, 2)];
+      const std::string customer = customers[pick(0, 1)];
+      int day = 41640 + pick(0, 30);
+      for (int n = pick(1, 12); n > 0; --n) {
+        const int kind = pick(0, 99);
+        if (kind < 8) {
+          Add(o, product, customer);
+          continue;
+        }
+        const int length = pick(0, 9);
+        com::Date start(day + (kind < 15 ? 0.5 : 0.0));
+        com::Date end(day + length);
+        if (kind >= 95) end = com::Date(day - pick(1, 5));
+        if (kind >= 98) end = com::Date();
+        Add(o, product, customer, start, end);
+        day += length + pick(-2, 5);
+      }
+    }
+    if (pick(0, 9) < 7) o.SortByListKey();
+    const int32_t expected = CheckByScanningGroups(o);
+    const int32_t expectedCursor = o.CurrentRow();
+    const std::string rows = [&] {
+      std::string text;
+      for (const auto& key : Keys(o)) text += key + "\n";
+      return text;
+    }();
+    ASSERT_EQ(o.CheckForOverlapsOnArray(), expected) << "trial " << trial << ":\n" << rows;
+    ASSERT_EQ(o.CurrentRow(), expectedCursor) << "trial " << trial;
+    (expected == -1 ? clean : found) += 1;
+  }
+  // Both outcomes are common enough for the comparison to mean something.
+  EXPECT_GT(found, 300);
+  EXPECT_GT(clean, 200);
 }
 
 TEST(clsPriceListD, MembersByName) {
