@@ -24,6 +24,18 @@ bool IsGeneral(const com::Variant& format) {
 std::string SheetAccess::SheetName() const { return m_sheet->Name(); }
 
 std::optional<xlsx::Area> SheetAccess::FindName(const std::string& name) const {
+  const uint64_t revision = m_sheet->Book()->NamesRevision();
+  if (revision != m_nResolvedAt) {
+    m_resolved.clear();
+    m_nResolvedAt = revision;
+  }
+  if (auto it = m_resolved.find(name); it != m_resolved.end()) return it->second;
+  auto area = ResolveName(name);
+  m_resolved.emplace(name, area);
+  return area;
+}
+
+std::optional<xlsx::Area> SheetAccess::ResolveName(const std::string& name) const {
   const auto found = m_sheet->FindName(name);
   if (!found) return std::nullopt;
   std::shared_ptr<excel::Range> range;
@@ -85,7 +97,7 @@ bool SheetAccess::DeleteName(const std::string& name) {
   return deleted;
 }
 
-com::Variant SheetAccess::Value(int32_t row, int32_t column) const { return m_sheet->Cells(row, column)->Value(); }
+com::Variant SheetAccess::Value(int32_t row, int32_t column) const { return m_sheet->CellValue(row, column); }
 
 void SheetAccess::Value(int32_t row, int32_t column, const com::Variant& value) {
   m_sheet->Cells(row, column)->Value(value);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/com/Variant.h"
@@ -26,7 +27,8 @@ class SheetAccess {
   std::string SheetName() const;
 
   // The area of the name as seen from the sheet (its own names first, then the workbook's),
-  // when the name refers to a rectangle of this sheet.
+  // when the name refers to a rectangle of this sheet. Resolved once and kept until the
+  // workbook's names or sheets change, since a list reads the same few names for every row.
   std::optional<xlsx::Area> FindName(const std::string& name) const;
   // Why a name the sheet shows cannot be taken as a range of this sheet (a broken reference,
   // more than one area, another sheet, a formula); empty when it can, or when there is none.
@@ -48,7 +50,12 @@ class SheetAccess {
   std::optional<std::pair<int32_t, int32_t>> Position(const excel::Range& cell) const;
 
  private:
+  std::optional<xlsx::Area> ResolveName(const std::string& name) const;
+
   std::shared_ptr<excel::Worksheet> m_sheet;
+  // Names as spelt by the caller, resolved at the workbook's names revision m_nResolvedAt.
+  mutable std::unordered_map<std::string, std::optional<xlsx::Area>> m_resolved;
+  mutable uint64_t m_nResolvedAt = 0;
 };
 
 }  // namespace rangekit

@@ -27,38 +27,7 @@ std::shared_ptr<Range> Range::Make(const xlsx::Area& area, Unit unit) const {
   return std::make_shared<Range>(m_sheet, area, unit);
 }
 
-com::Variant Range::CellValue(int32_t row, int32_t column) const {
-  const xlsx::Sheet& sheet = m_sheet->Data();
-  const xlsx::Cell* cell = sheet.Find(row, column);
-  if (cell == nullptr) return {};
-  xlsx::Document& doc = m_sheet->Book()->Document();
-  const double offset = doc.Date1904() ? 1462 : 0;
-  auto number = [&](double value) {
-    // Only numbers within the years 100 to 9999 read as dates; others stay numbers.
-    if (doc.StyleSheet().IsDateStyle(cell->style) && value + offset >= -657434 && value + offset < 2958466) {
-      return com::Variant(com::Date(value + offset));
-    }
-    return com::Variant(value);
-  };
-  switch (cell->kind) {
-    case xlsx::CellKind::Blank: return {};
-    case xlsx::CellKind::Number: return number(cell->number);
-    case xlsx::CellKind::String: return com::Variant(doc.Strings().Text(cell->index));
-    case xlsx::CellKind::Boolean: return com::Variant(cell->index != 0);
-    case xlsx::CellKind::Error: return com::Variant(com::ErrorValue{static_cast<int32_t>(cell->index)});
-    case xlsx::CellKind::Formula: {
-      const xlsx::Formula& f = sheet.FormulaOf(*cell);
-      switch (f.cachedKind) {
-        case xlsx::CellKind::Number: return number(f.cachedNumber);
-        case xlsx::CellKind::String: return com::Variant(f.cachedText);
-        case xlsx::CellKind::Boolean: return com::Variant(f.cachedNumber != 0);
-        case xlsx::CellKind::Error: return com::Variant(com::ErrorValue{static_cast<int32_t>(f.cachedNumber)});
-        default: return {};
-      }
-    }
-  }
-  return {};
-}
+com::Variant Range::CellValue(int32_t row, int32_t column) const { return m_sheet->CellValue(row, column); }
 
 std::string Range::CellText(int32_t row, int32_t column) const {
   const xlsx::Sheet& sheet = m_sheet->Data();

@@ -166,6 +166,7 @@ void Workbook::RestoreNames(const NamesState& state) {
   m_aNames.clear();
   for (const auto& name : state.names) m_aNames.push_back(std::make_shared<excel::Name>(*name));
   m_bSaved = state.saved && state.otherChanges == m_nOtherChanges;
+  NamesChanged();
 }
 
 bool Workbook::SetActiveSheet(const std::shared_ptr<Worksheet>& sheet) {
@@ -180,6 +181,7 @@ std::shared_ptr<Worksheet> Workbook::AddSheet(std::string name) {
   auto ws = std::make_shared<Worksheet>(std::static_pointer_cast<Workbook>(shared_from_this()), &sheet);
   m_aSheets.push_back(ws);
   MarkChanged();
+  NamesChanged();  // a name referring to a sheet of this name now finds it
   return ws;
 }
 

@@ -2,6 +2,7 @@
 // A workbook: its sheets, defined names, custom document properties and code project, backed
 // by a workbook file. Changes stay in memory until Save.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -70,7 +71,15 @@ class Workbook : public com::Dispatch {
     ++m_nOtherChanges;
   }
   // A change of the defined names only.
-  void MarkNamesChanged() { m_bSaved = false; }
+  void MarkNamesChanged() {
+    m_bSaved = false;
+    NamesChanged();
+  }
+  // Counts the changes that can move what a defined name refers to (a name added, changed or
+  // deleted, the names put back, a sheet added or renamed), so that a reader may keep resolved
+  // names between them.
+  uint64_t NamesRevision() const { return m_nNamesRevision; }
+  void NamesChanged() { ++m_nNamesRevision; }
 
   // The defined names as they are, and whether the book was saved: what a cancelled change of
   // the names puts back, exactly (reference, scope, visibility). When nothing but names changed
@@ -121,6 +130,7 @@ class Workbook : public com::Dispatch {
   bool m_bChartSheetActive = false;  // the file opened on a chart sheet, and no worksheet was activated since
   bool m_bSaved = true;
   uint64_t m_nOtherChanges = 0;  // changes other than of the names
+  uint64_t m_nNamesRevision = 0;
 };
 
 }  // namespace excel

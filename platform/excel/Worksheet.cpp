@@ -8,6 +8,7 @@
 #include "platform/excel/ObjectError.h"
 #include "platform/excel/Range.h"
 #include "platform/excel/Workbook.h"
+#include "platform/xlsx/Document.h"
 #include "platform/xlsx/Limits.h"
 #include "platform/xlsx/Reference.h"
 #include "platform/xlsx/Sheet.h"
@@ -57,6 +58,7 @@ void Worksheet::Name(std::string_view name) {
     }
   }
   book->MarkChanged();
+  book->NamesChanged();  // a name referring to a sheet of the new name now finds this one
 }
 
 int32_t Worksheet::Index() const {
@@ -104,6 +106,39 @@ std::shared_ptr<Range> Worksheet::Range(const std::shared_ptr<excel::Range>& fir
   xlsx::Area area{std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
                   std::max(a.right, b.right)};
   return std::make_shared<excel::Range>(std::static_pointer_cast<Worksheet>(shared_from_this()), area);
+}
+
+com::Variant Worksheet::CellValue(int32_t row, int32_t column) const {
+  const xlsx::Sheet& sheet = Data();
+  const xlsx::Cell* cell = sheet.Find(row, column);
+  if (cell == nullptr) return {};
+  xlsx::Document& doc = Book()->Document();
+  const double offset = doc.Date1904() ? 1462 : 0;
+  auto number = [&](double value) {
+    // Only numbers within the years 100 to 9999 read as dates; others stay numbers.
+    if (doc.StyleSheet().IsDateStyle(cell->style) && value + offset >= -657434 && value + offset < 2958466) {
+      return com::Variant(com::Date(value + offset));
+    }
+    return com::Variant(value);
+  };
+  switch (cell->kind) {
+    case xlsx::CellKind::Blank: return {};
+    case xlsx::CellKind::Number: return number(cell->number);
+    case xlsx::CellKind::String: return com::Variant(doc.Strings().Text(cell->index));
+    case xlsx::CellKind::Boolean: return com::Variant(cell->index != 0);
+    case xlsx::CellKind::Error: return com::Variant(com::ErrorValue{static_cast<int32_t>(cell->index)});
+    case xlsx::CellKind::Formula: {
+      const xlsx::Formula& f = sheet.FormulaOf(*cell);
+      switch (f.cachedKind) {
+        case xlsx::CellKind::Number: return number(f.cachedNumber);
+        case xlsx::CellKind::String: return com::Variant(f.cachedText);
+        case xlsx::CellKind::Boolean: return com::Variant(f.cachedNumber != 0);
+        case xlsx::CellKind::Error: return com::Variant(com::ErrorValue{static_cast<int32_t>(f.cachedNumber)});
+        default: return {};
+      }
+    }
+  }
+  return {};
 }
 
 std::shared_ptr<Range> Worksheet::Cells(int32_t row, int32_t column) {

@@ -42,6 +42,8 @@ class Worksheet : public com::Dispatch {
   std::shared_ptr<excel::Range> Range(const std::shared_ptr<excel::Range>& first,
                                       const std::shared_ptr<excel::Range>& last);
   std::shared_ptr<excel::Range> Cells(int32_t row, int32_t column);
+  // The value of one cell, as Cells(row, column)->Value() gives it, without making the range.
+  com::Variant CellValue(int32_t row, int32_t column) const;
   std::shared_ptr<excel::Range> Cells();
   // From the first to the last stored cell; A1 for an empty sheet.
   std::shared_ptr<excel::Range> UsedRange();

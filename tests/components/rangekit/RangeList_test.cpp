@@ -115,6 +115,45 @@ TEST_F(RangeListTest, ReadsGiveTheValueAndWhetherTheCellHoldsOne) {
   EXPECT_FALSE(list->GetNumber("no_such_range", number, 1));
 }
 
+TEST_F(RangeListTest, ReadsFollowTheNameWhenItIsMovedShadowedOrDeleted) {
+  // Each step reads the name first, so a reader that kept a stale place would give the old cell.
+  Put("A2", "workbook");
+  Put("D2", "sheet");
+  Put("E2", "moved");
+  std::string text;
+  book->Names()->Add("product", "=Prices!$A$2:$A$11");
+  ASSERT_TRUE(list->GetText("product", text, 1));
+  EXPECT_EQ(text, "workbook");
+  sheet->Names()->Add("product", "=Prices!$D$2:$D$11");  // the sheet's own name comes first
+  ASSERT_TRUE(list->GetText("product", text, 1));
+  EXPECT_EQ(text, "sheet");
+  sheet->Names()->Item("product")->RefersTo("=Prices!$E$2:$E$11");
+  ASSERT_TRUE(list->GetText("PRODUCT", text, 1));
+  EXPECT_EQ(text, "moved");
+  sheet->Names()->Item("product")->Delete();
+  ASSERT_TRUE(list->GetText("product", text, 1));
+  EXPECT_EQ(text, "workbook");
+  book->Names()->Item("product")->Delete();
+  EXPECT_FALSE(list->GetText("product", text, 1));
+
+  // A name of a sheet that did not exist yet refers to the sheet once one is renamed so.
+  book->Names()->Add("product", "=Elsewhere!$A$2:$A$11");
+  EXPECT_FALSE(list->RangeExists("product"));
+  sheet->Name("Elsewhere");
+  EXPECT_TRUE(list->RangeExists("product"));
+  ASSERT_TRUE(list->GetText("product", text, 1));
+  EXPECT_EQ(text, "workbook");
+
+  // Names put back as they were, as a cancelled administration does.
+  const auto state = book->SaveNames();
+  book->Names()->Item("product")->RefersTo("=Elsewhere!$E$2:$E$11");
+  ASSERT_TRUE(list->GetText("product", text, 1));
+  EXPECT_EQ(text, "moved");
+  book->RestoreNames(state);
+  ASSERT_TRUE(list->GetText("product", text, 1));
+  EXPECT_EQ(text, "workbook");
+}
+
 TEST_F(RangeListTest, TextWhereANumberOrDateIsReadNamesRangeRowAndText) {
   list->PlaceRange("sop_price01", "B2:B11");
   list->PlaceRange("sop_start_date01", "C2:C11");
