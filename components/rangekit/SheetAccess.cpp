@@ -24,7 +24,7 @@ bool IsGeneral(const com::Variant& format) {
 std::string SheetAccess::SheetName() const { return m_sheet->Name(); }
 
 std::optional<xlsx::Area> SheetAccess::FindName(const std::string& name) const {
-  const uint64_t revision = m_sheet->Book()->NamesRevision();
+  const uint64_t revision = m_sheet->OpenBook().NamesRevision();
   if (revision != m_nResolvedAt) {
     m_resolved.clear();
     m_nResolvedAt = revision;

@@ -22,8 +22,13 @@ std::shared_ptr<Workbook> Worksheet::Book() const {
   return book;
 }
 
+Workbook& Worksheet::OpenBook() const {
+  if (m_book.expired()) Book();  // fails, naming the closed workbook
+  return *m_pBook;
+}
+
 xlsx::Sheet& Worksheet::Data() const {
-  Book();  // the sheet's cells live as long as its workbook
+  OpenBook();  // the sheet's cells live as long as its workbook
   return *m_pSheet;
 }
 
@@ -109,10 +114,10 @@ std::shared_ptr<Range> Worksheet::Range(const std::shared_ptr<excel::Range>& fir
 }
 
 com::Variant Worksheet::CellValue(int32_t row, int32_t column) const {
-  const xlsx::Sheet& sheet = Data();
+  xlsx::Document& doc = OpenBook().Document();
+  const xlsx::Sheet& sheet = *m_pSheet;
   const xlsx::Cell* cell = sheet.Find(row, column);
   if (cell == nullptr) return {};
-  xlsx::Document& doc = Book()->Document();
   const double offset = doc.Date1904() ? 1462 : 0;
   auto number = [&](double value) {
     // Only numbers within the years 100 to 9999 read as dates; others stay numbers.

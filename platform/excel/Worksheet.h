@@ -21,7 +21,8 @@ class Workbook;
 
 class Worksheet : public com::Dispatch {
  public:
-  Worksheet(std::weak_ptr<Workbook> book, xlsx::Sheet* sheet) : m_book(std::move(book)), m_pSheet(sheet) {}
+  Worksheet(std::weak_ptr<Workbook> book, xlsx::Sheet* sheet)
+      : m_book(std::move(book)), m_pBook(m_book.lock().get()), m_pSheet(sheet) {}
   std::string_view TypeName() const override { return "Worksheet"; }
 
   std::string Name() const;
@@ -63,6 +64,9 @@ class Worksheet : public com::Dispatch {
   // For ranges of this sheet.
   xlsx::Sheet& Data() const;
   std::shared_ptr<Workbook> Book() const;
+  // The same without taking a reference, for the reads of single cells, which are many; fails as
+  // Book() does when the workbook is closed.
+  Workbook& OpenBook() const;
   void Select(const xlsx::Area& area, int32_t activeRow, int32_t activeColumn);
 
  protected:
@@ -70,6 +74,7 @@ class Worksheet : public com::Dispatch {
 
  private:
   std::weak_ptr<Workbook> m_book;
+  Workbook* m_pBook;  // valid while m_book has not expired
   xlsx::Sheet* m_pSheet;
   std::shared_ptr<excel::Names> m_names;
   xlsx::Area m_selection = xlsx::Area::Cell(1, 1);
