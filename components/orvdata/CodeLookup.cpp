@@ -31,6 +31,13 @@ std::optional<std::vector<com::Variant>> CodeLookup::Find(const std::shared_ptr<
       throw com::Error(contracts::erpErr::BadSetting, what, what + ": \"" + c + "\" is not a plain column name");
     }
   }
+  contracts::LookupCache* cache = connection->Lookups();
+  if (cache != nullptr) {
+    if (const auto* kept = cache->Find(text, code)) {
+      if (!*kept) return std::nullopt;
+      return (*kept)->values;
+    }
+  }
   auto ado = connection->AdoConnection();
   if (!m_command || m_command->CommandText() != text) {
     m_command = std::make_shared<ado::Command>();
@@ -41,11 +48,15 @@ std::optional<std::vector<com::Variant>> CodeLookup::Find(const std::shared_ptr<
   m_command->ActiveConnection(ado);
   m_command->Parameters(0).Value(code);
   auto rs = m_command->Execute();
-  if (rs->Eof()) return std::nullopt;
-  std::vector<com::Variant> values;
-  for (int32_t i = 0; i < rs->FieldCount(); ++i) values.push_back(rs->Fields(i).Value());
+  if (rs->Eof()) {
+    if (cache != nullptr) cache->Keep(text, code, std::nullopt);
+    return std::nullopt;
+  }
+  contracts::LookupCache::Row row;
+  for (int32_t i = 0; i < rs->FieldCount(); ++i) row.values.push_back(rs->Fields(i).Value());
   rs->Close();
-  return values;
+  if (cache != nullptr) cache->Keep(text, code, row);
+  return std::move(row.values);
 }
 
 std::string CodeLookup::AccountName(const std::shared_ptr<contracts::ErpConnection>& connection,

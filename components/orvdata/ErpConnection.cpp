@@ -6,6 +6,7 @@
 #include "components/orvdata/Installation.h"
 #include "engine/contracts/ErpErrors.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/Provider.h"
 #include "platform/ado/Recordset.h"
 #include "platform/com/Error.h"
 
@@ -65,7 +66,18 @@ void ErpConnection::OpenDirect(const std::string& connectionString) {
   }
 }
 
+contracts::LookupCache* ErpConnection::Lookups() {
+  // Opened again, even past Connect through AdoConnection: what was found may have changed.
+  const uint64_t opening = IsConnected() ? m_connection->Backend().Id() + 1 : 0;
+  if (opening != m_nLookupsFor) {
+    m_lookups.Clear();
+    m_nLookupsFor = opening;
+  }
+  return &m_lookups;
+}
+
 void ErpConnection::Disconnect() {
+  m_lookups.Clear();
   m_tableNames.reset();
   m_settings.reset();
   if (m_connection) m_connection->Close();

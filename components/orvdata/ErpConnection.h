@@ -24,6 +24,7 @@ class ErpConnection : public contracts::ErpConnection {
   std::string DbText(std::string_view text) const override { return std::string(text); }
   com::Variant DbDate(com::Date date) const override;
   bool IsConnected() const override;
+  contracts::LookupCache* Lookups() override;
 
   // Opens on a connection string after checking AccessKey against the installation's key
   // (erpErr::AccessRefused when it differs or none is configured), then reads the company's
@@ -44,6 +45,8 @@ class ErpConnection : public contracts::ErpConnection {
   std::shared_ptr<ado::Connection> m_connection;
   std::shared_ptr<contracts::ErpTableNames> m_tableNames;
   std::shared_ptr<contracts::ErpSettings> m_settings;
+  contracts::LookupCache m_lookups;
+  uint64_t m_nLookupsFor = 0;  // the database opening the look-ups were answered on
 };
 
 }  // namespace orvdata

@@ -10,6 +10,7 @@
 
 #include "engine/contracts/ErpSettings.h"
 #include "engine/contracts/ErpTableNames.h"
+#include "engine/contracts/LookupCache.h"
 #include "platform/com/Date.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
@@ -49,6 +50,9 @@ class ErpConnection : public com::Dispatch {
   virtual com::Variant DbDate(com::Date date) const = 0;
   // Whether the connection is open.
   virtual bool IsConnected() const = 0;
+  // The look-ups answered on this opening of the connection, emptied whenever it is opened or
+  // closed; nullptr when the connection keeps none (every look-up then reads the database).
+  virtual LookupCache* Lookups() { return nullptr; }
 };
 
 }  // namespace contracts

@@ -4,9 +4,12 @@
 #include "engine/contracts/ErpStatement.h"
 #include "engine/core/ErpObjects.h"
 #include "engine/core/ErrorTrap.h"
+#include "platform/ado/AdoConstants.h"
 #include "platform/ado/Command.h"
+#include "platform/ado/Field.h"
 #include "platform/ado/Parameter.h"
 #include "platform/ado/Recordset.h"
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 
 namespace OrvPriceListEx {
@@ -50,20 +53,46 @@ void ErpLookup::PrepareByCode(ErrorTrap& trap, const std::function<std::string(c
 bool ErpLookup::Seek(ErrorTrap& trap, const std::string& parameter, const std::string& code) {
   trap.Line(2);
   auto command = Statement().Command();
+  contracts::LookupCache* cache = m_oConnection ? m_oConnection->Lookups() : nullptr;
+  if (cache != nullptr) {
+    if (const auto* kept = cache->Find(command->CommandText(), code)) {
+      if (!*kept) return false;
+      m_row = **kept;
+      return true;
+    }
+  }
   command->Parameters(parameter).Value(code);
   trap.Line(3);
-  m_oRecordset = command->Execute();
+  auto recordset = command->Execute();
   trap.Line(4);
-  if (m_oRecordset->Eof()) {
+  if (recordset->Eof()) {
     trap.Line(5);
-    m_oRecordset->Close();
+    recordset->Close();
+    if (cache != nullptr) cache->Keep(command->CommandText(), code, std::nullopt);
     return false;
   }
+  m_row = contracts::LookupCache::Row();
+  for (int32_t i = 0; i < recordset->FieldCount(); ++i) {
+    ado::Field& field = recordset->Fields(i);
+    m_row.names.push_back(field.Name());
+    m_row.values.push_back(field.Value());
+  }
+  recordset->Close();
+  if (cache != nullptr) cache->Keep(command->CommandText(), code, m_row);
   return true;
 }
 
-ado::Recordset& ErpLookup::Row() { return *m_oRecordset; }
+const com::Variant& ErpLookup::Field(std::string_view name) const {
+  for (size_t i = 0; i < m_row.names.size(); ++i) {
+    if (base::EqualsNoCase(m_row.names[i], name)) return m_row.values[i];
+  }
+  std::string names;
+  for (const auto& n : m_row.names) names += (names.empty() ? "" : ", ") + n;
+  throw com::Error(
+      ado::adErr::ItemNotFound, "Recordset",
+      "Item cannot be found in the collection: no field named '" + std::string(name) + "' (fields: " + names + ")");
+}
 
-void ErpLookup::Close() { m_oRecordset->Close(); }
+void ErpLookup::Close() { m_row = contracts::LookupCache::Row(); }
 
 }  // namespace OrvPriceListEx

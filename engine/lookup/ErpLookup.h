@@ -1,16 +1,17 @@
 #pragma once
 // The mechanics the product and service readers share: the connection given last, the one
-// statement that reads a row by its code, and the recordset of the last read. Each reader keeps
+// statement that reads a row by its code, and the row of the last read. A code read once on an
+// opening of the connection is answered from the connection's look-ups after that. Each reader keeps
 // its own statement text, fields and error context; the steps here mark the reader's trap with
 // the statement numbers they stand for, so its error context reads as if written out.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
-namespace ado {
-class Recordset;
-}
+#include "engine/contracts/LookupCache.h"
+
 namespace contracts {
 class ErpConnection;
 class ErpStatement;
@@ -40,17 +41,20 @@ class ErpLookup {
   // characters), and marks it prepared.
   void PrepareByCode(ErrorTrap& trap, const std::function<std::string(contracts::ErpConnection&)>& text,
                      const std::string& parameter);
-  // Statements 2 to 5 of a reader's ReadIt: binds the code to the parameter and runs the read.
-  // True when a row came (its fields in Row()); false, the recordset closed, when none.
+  // Statements 2 to 5 of a reader's ReadIt: binds the code to the parameter and runs the read,
+  // unless the connection's look-ups hold the answer. True when a row came (its fields by
+  // Field); false when none.
   bool Seek(ErrorTrap& trap, const std::string& parameter, const std::string& code);
-  // The row of the last Seek that found one.
-  ado::Recordset& Row();
+  // A column of the row of the last Seek that found one, by name in any case; fails as a
+  // recordset does (adErr::ItemNotFound naming the field) for a column the statement lacks.
+  const com::Variant& Field(std::string_view name) const;
+  // Lets go of the row.
   void Close();
 
  private:
   std::shared_ptr<contracts::ErpConnection> m_oConnection;
   std::shared_ptr<contracts::ErpStatement> m_oStatement;
-  std::shared_ptr<ado::Recordset> m_oRecordset;
+  contracts::LookupCache::Row m_row;
 };
 
 }  // namespace OrvPriceListEx

@@ -4,7 +4,6 @@
 #include "engine/contracts/ErpStatement.h"
 #include "engine/core/ErrorTrap.h"
 #include "engine/core/GeneralData.h"
-#include "platform/ado/Recordset.h"
 
 namespace OrvPriceListEx {
 
@@ -44,17 +43,16 @@ bool clsOPService::ReadIt() {
     trap.Line(1);
     PrepareReadStatement();
     if (!m_oLookup.Seek(trap, "Product", m_sProduct)) return false;
-    ado::Recordset& rs = m_oLookup.Row();
     trap.Line(6);
-    m_sProduct = NullToString(rs.Fields("product").Value());
+    m_sProduct = NullToString(m_oLookup.Field("product"));
     trap.Line(7);
-    m_sDescription = NullToString(rs.Fields("Description").Value());
+    m_sDescription = NullToString(m_oLookup.Field("Description"));
     trap.Line(8);
-    m_dListPrice = NullToNumber(rs.Fields("list_price").Value());
+    m_dListPrice = NullToNumber(m_oLookup.Field("list_price"));
     trap.Line(9);
-    m_dCost = NullToNumber(rs.Fields("cost").Value());
+    m_dCost = NullToNumber(m_oLookup.Field("cost"));
     trap.Line(10);
-    m_sUnit = NullToString(rs.Fields("unit_of_sale").Value());
+    m_sUnit = NullToString(m_oLookup.Field("unit_of_sale"));
     trap.Line(11);
     m_oLookup.Close();
     return true;

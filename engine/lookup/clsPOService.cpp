@@ -4,7 +4,6 @@
 #include "engine/contracts/ErpStatement.h"
 #include "engine/core/ErrorTrap.h"
 #include "engine/core/GeneralData.h"
-#include "platform/ado/Recordset.h"
 
 namespace OrvPriceListEx {
 
@@ -44,17 +43,16 @@ bool clsPOService::ReadIt() {
     trap.Line(1);
     PrepareReadStatement();
     if (!m_oLookup.Seek(trap, "Service", m_sService)) return false;
-    ado::Recordset& rs = m_oLookup.Row();
     trap.Line(6);
-    m_sService = NullToString(rs.Fields("Service").Value());
+    m_sService = NullToString(m_oLookup.Field("Service"));
     trap.Line(7);
-    m_sDescription = NullToString(rs.Fields("Description").Value());
+    m_sDescription = NullToString(m_oLookup.Field("Description"));
     trap.Line(8);
-    m_dLastPrice = NullToNumber(rs.Fields("last_price").Value());
+    m_dLastPrice = NullToNumber(m_oLookup.Field("last_price"));
     trap.Line(9);
-    m_dCost = NullToNumber(rs.Fields("cost").Value());
+    m_dCost = NullToNumber(m_oLookup.Field("cost"));
     trap.Line(10);
-    m_sUnit = NullToString(rs.Fields("unit_code").Value());
+    m_sUnit = NullToString(m_oLookup.Field("unit_code"));
     trap.Line(11);
     m_oLookup.Close();
     return true;

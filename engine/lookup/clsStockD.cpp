@@ -4,7 +4,6 @@
 #include "engine/contracts/ErpStatement.h"
 #include "engine/core/ErrorTrap.h"
 #include "engine/core/GeneralData.h"
-#include "platform/ado/Recordset.h"
 #include "platform/base/Text.h"
 #include "platform/com/Error.h"
 
@@ -66,17 +65,16 @@ bool clsStockD::ReadIt() {
     trap.Line(1);
     PrepareReadStatement();
     if (!m_oLookup.Seek(trap, "product", m_sProduct)) return false;
-    ado::Recordset& rs = m_oLookup.Row();
     trap.Line(6);
-    m_sProduct = NullToString(rs.Fields("product").Value());
+    m_sProduct = NullToString(m_oLookup.Field("product"));
     trap.Line(7);
-    m_sDescription = NullToString(rs.Fields("Description").Value());
+    m_sDescription = NullToString(m_oLookup.Field("Description"));
     trap.Line(8);
-    m_dPrice = NullToNumber(rs.Fields("price").Value());
+    m_dPrice = NullToNumber(m_oLookup.Field("price"));
     trap.Line(9);
-    m_sUnit = NullToString(rs.Fields("unit_code").Value());
+    m_sUnit = NullToString(m_oLookup.Field("unit_code"));
     trap.Line(10);
-    m_dCost = NullToNumber(rs.Fields("cost").Value());
+    m_dCost = NullToNumber(m_oLookup.Field("cost"));
     trap.Line(11);
     m_oLookup.Close();
     return true;

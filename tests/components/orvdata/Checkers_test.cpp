@@ -63,6 +63,36 @@ TEST_P(CheckersTest, UnitCheckerRefusesUnknownCodes) {
   EXPECT_COM_ERROR(units.Check(), UnknownUnit, "Unit code each not found");
 }
 
+TEST_P(CheckersTest, RepeatedCodesAreReadOncePerOpeningOfTheConnection) {
+  // Each look-up is made by a new checker, as each line of an upload makes its own; the rows are
+  // changed behind the connection's back, so an answer that still comes was kept.
+  auto customerName = [&](const char* account) {
+    orvdata::CustomerReader customers;
+    customers.SageConnection(connection);
+    customers.Account(account);
+    customers.Read();
+    return customers.Name();
+  };
+  auto checkUnit = [&](const char* code) {
+    orvdata::UnitChecker units;
+    units.SageConnection(connection);
+    units.UnitCode(code);
+    units.Check();
+  };
+  EXPECT_EQ(customerName("C001"), "Abbey Hardware Ltd");
+  EXPECT_COM_ERROR(checkUnit("BOXX"), UnknownUnit, "Unit code BOXX not found");
+  auto db = Db().Open();
+  db->Execute("update customers set name = 'Renamed' where customer = 'C001'");
+  db->Execute("insert into units (unit_code) values ('BOXX')");
+  EXPECT_EQ(customerName("C001"), "Abbey Hardware Ltd");
+  EXPECT_COM_ERROR(checkUnit("BOXX"), UnknownUnit, "Unit code BOXX not found");
+
+  // A command opens the connection afresh, and reads what is there now.
+  connection->OpenDirect(Db().ConnectionString());
+  EXPECT_EQ(customerName("C001"), "Renamed");
+  EXPECT_NO_THROW(checkUnit("BOXX"));
+}
+
 TEST_P(CheckersTest, CurrencyCheckerWithTheTextsOfTheCompanySettings) {
   auto s = connection->Settings();
   orvdata::CurrencyChecker currencies;

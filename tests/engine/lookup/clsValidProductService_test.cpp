@@ -168,6 +168,26 @@ TEST_P(clsValidProductServiceTest, ANewConnectionPreparesTheServiceReadAgainButN
   EXPECT_EQ(service.list_price(), 30);
 }
 
+TEST_P(clsValidProductServiceTest, RepeatedCodesAreReadOncePerOpeningOfTheConnection) {
+  // New readers for each look-up, as the lines of an upload make them; the rows change behind
+  // the connection's back, so an answer that does not follow was kept.
+  auto read = [&](int32_t serviceType, const char* code) {
+    auto v = Lookup(serviceType);
+    v->product(code);
+    return v->ValidStockService() ? Result(*v) : std::string("not found");
+  };
+  EXPECT_EQ(read(2, "X1"), "Stock X1  |10|1|EA|I");
+  EXPECT_EQ(read(1, "Q1"), "not found");
+  Exec("update stock_items set description = 'Changed', price = 99 where product = 'X1'");
+  Exec("insert into pop_services (service, description, last_price, unit_code, cost) values ('Q1', 'New', 1, 'EA', 1)");
+  EXPECT_EQ(read(2, "X1"), "Stock X1  |10|1|EA|I");
+  EXPECT_EQ(read(1, "Q1"), "not found");
+
+  m_erp->OpenDirect(Db().ConnectionString());
+  EXPECT_EQ(read(2, "X1"), "Changed|99|1|EA|I");
+  EXPECT_EQ(read(1, "Q1"), "New|1|1|EA|S");
+}
+
 // A read that fails names each reader's procedure on its way out, and keeps the provider's
 // own error.
 TEST_P(clsValidProductServiceTest, AFailedReadNamesTheReaderAndTheStatement) {
@@ -188,6 +208,8 @@ TEST_P(clsValidProductServiceTest, AFailedReadNamesTheReaderAndTheStatement) {
     v->product(c.product);
     ASSERT_TRUE(v->ValidStockService());  // prepares the statements the case reaches
     Exec(std::string("drop table ") + c.table);
+    // A code not read yet: one read before is answered from the connection's look-ups.
+    v->product(std::string(c.product) + "-2");
     try {
       v->ValidStockService();
       ADD_FAILURE() << "the read of a dropped table succeeded";
