@@ -10,7 +10,11 @@
 
 namespace ado {
 
-Command::Command() = default;
+struct Command::Spare {
+  std::unique_ptr<Recordset> recordset;
+};
+
+Command::Command() : m_spare(std::make_shared<Spare>()) {}
 Command::~Command() = default;
 
 void Command::ActiveConnection(std::shared_ptr<Connection> connection) {
@@ -94,9 +98,24 @@ std::shared_ptr<Recordset> Command::Execute(int64_t* recordsAffected) {
     if (!m_closed || m_closed.use_count() > 1) m_closed = std::make_shared<Recordset>();
     return m_closed;
   }
-  auto recordset = std::make_shared<Recordset>();
-  recordset->Attach(std::move(cursor), m_connection);
-  return recordset;
+  // When the caller lets go of the recordset its statement is freed at once, as at a recordset's
+  // end; the object itself waits for the next run.
+  std::unique_ptr<Recordset> recordset = std::move(m_spare->recordset);
+  if (recordset) {
+    recordset->Reattach(std::move(cursor), m_connection);
+  } else {
+    recordset = std::make_unique<Recordset>();
+    recordset->Attach(std::move(cursor), m_connection);
+  }
+  return std::shared_ptr<Recordset>(recordset.release(), [spare = std::weak_ptr<Spare>(m_spare)](Recordset* rs) {
+    rs->Release();
+    auto keep = spare.lock();
+    if (keep && !keep->recordset) {
+      keep->recordset.reset(rs);
+    } else {
+      delete rs;
+    }
+  });
 }
 
 const com::MemberTable& Command::Members() const {

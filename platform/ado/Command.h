@@ -64,6 +64,10 @@ class Command : public com::Dispatch {
   int64_t m_compiledGeneration = -1;
   size_t m_lastFound = static_cast<size_t>(-1);
   std::shared_ptr<Recordset> m_closed;
+  // The recordset given back last, kept for the next run: a look-up run many times then makes
+  // no recordset and no fields each time.
+  struct Spare;
+  std::shared_ptr<Spare> m_spare;
 };
 
 }  // namespace ado

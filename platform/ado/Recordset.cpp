@@ -71,6 +71,35 @@ void Recordset::Attach(std::shared_ptr<detail::Cursor> cursor, std::shared_ptr<C
   Fetch();
 }
 
+bool Recordset::FieldsReusableFor(const std::vector<std::string>& names) const {
+  if (!m_record || names.size() != m_aFields.size()) return false;
+  if (m_record.use_count() != static_cast<long>(m_aFields.size()) + 1) return false;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (m_aFields[i].use_count() != 1 || m_aFields[i]->Name() != names[i]) return false;
+  }
+  return true;
+}
+
+void Recordset::Reattach(std::shared_ptr<detail::Cursor> cursor, std::shared_ptr<Connection> connection) {
+  m_lCursorLocation = adUseServer;
+  m_lCursorType = adOpenForwardOnly;
+  m_lLockType = adLockReadOnly;
+  if (!FieldsReusableFor(cursor->ColumnNames())) {
+    Attach(std::move(cursor), std::move(connection));
+    return;
+  }
+  m_connection = std::move(connection);
+  m_cursor = std::move(cursor);
+  m_bOpen = true;
+  Fetch();
+}
+
+void Recordset::Release() {
+  m_cursor.reset();
+  m_connection.reset();
+  m_bOpen = false;
+}
+
 void Recordset::Fetch() {
   if (m_cursor && m_cursor->Next(m_record->values)) {
     m_record->current = true;

@@ -58,12 +58,20 @@ class Recordset : public com::Dispatch {
 
   // Takes the rows of an executed statement (for Connection and Command).
   void Attach(std::shared_ptr<detail::Cursor> cursor, std::shared_ptr<Connection> connection);
+  // The same for a recordset used before (for Command, which keeps one to spare): its cursor
+  // settings as new, and its fields kept when the columns are the same and nobody else holds
+  // a field (one held shows the rows it came from).
+  void Reattach(std::shared_ptr<detail::Cursor> cursor, std::shared_ptr<Connection> connection);
+  // What the end of a recordset does, for one kept to spare: lets go of the statement and the
+  // connection; fields still held keep showing their record.
+  void Release();
 
  protected:
   const com::MemberTable& Members() const override;
 
  private:
   void RequireOpen() const;
+  bool FieldsReusableFor(const std::vector<std::string>& names) const;
   void Fetch();
 
   std::shared_ptr<Connection> m_connection;

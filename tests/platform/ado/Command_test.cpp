@@ -77,6 +77,36 @@ TEST_P(CommandTest, APreparedCommandRunsManyTimesAndIsCompiledOnce) {
   EXPECT_EQ(c->StatementsCompiled() - before, 2);
 }
 
+TEST_P(CommandTest, RecordsetsOfEarlierRunsKeepTheirRowsAndFreeTheStatementWhenLetGo) {
+  auto insert = Insert();
+  for (int i = 0; i < 3; ++i) Row(*insert, "L1", ("P" + std::to_string(i)).c_str(), "", i + 0.5);
+  auto read = std::make_shared<ado::Command>();
+  read->ActiveConnection(c);
+  read->CommandText("select product_code, price from price where product_code >= ? order by product_code");
+  read->AppendParameter(read->CreateParameter("from", adVarChar, 20));
+  auto run = [&](const char* from) {
+    read->Parameters(0).Value(from);
+    return read->Execute();
+  };
+
+  // A recordset still held, and a field still held, show their own rows after later runs.
+  auto held = run("P1");
+  auto field = run("P0")->Fields("product_code").shared_from_this();
+  auto last = run("P2");
+  EXPECT_EQ(held->Fields("product_code").Value().ToString(), "P1");
+  EXPECT_EQ(std::static_pointer_cast<ado::Field>(field)->Value().ToString(), "P0");
+  EXPECT_EQ(last->Fields(1).Value().ToDouble(), 2.5);
+  held->MoveNext();
+  EXPECT_EQ(held->Fields(0).Value().ToString(), "P2");
+  EXPECT_NE(held, last);
+
+  // A recordset let go half read frees its statement at once: its table can be dropped.
+  held.reset();
+  last.reset();
+  run("P0");  // dropped at once, two rows unread
+  EXPECT_NO_THROW(c->Execute("drop table price"));
+}
+
 TEST_P(CommandTest, ACommandFollowsItsConnectionWhenItIsOpenedAgain) {
   auto insert = Insert();
   Row(*insert, "L1", "P1", "", 1.0);
