@@ -7,7 +7,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -25,26 +24,20 @@ class LookupCache {
   using Answer = std::optional<Row>;
 
   // The answer kept for the code under this statement text, or nullptr when none was kept.
-  const Answer* Find(std::string_view statement, std::string_view code) const {
-    auto it = m_answers.find(Key(statement, code));
-    return it == m_answers.end() ? nullptr : &it->second;
+  const Answer* Find(const std::string& statement, const std::string& code) const {
+    auto table = m_tables.find(statement);
+    if (table == m_tables.end()) return nullptr;
+    auto it = table->second.find(code);
+    return it == table->second.end() ? nullptr : &it->second;
   }
-  const Answer& Keep(std::string_view statement, std::string_view code, Answer answer) {
-    return m_answers.insert_or_assign(Key(statement, code), std::move(answer)).first->second;
+  const Answer& Keep(const std::string& statement, const std::string& code, Answer answer) {
+    return m_tables[statement].insert_or_assign(code, std::move(answer)).first->second;
   }
-  void Clear() { m_answers.clear(); }
-  size_t Size() const { return m_answers.size(); }
+  void Clear() { m_tables.clear(); }
 
  private:
-  // The statement text names table and columns; a NUL cannot occur in it.
-  static std::string Key(std::string_view statement, std::string_view code) {
-    std::string key;
-    key.reserve(statement.size() + 1 + code.size());
-    key.append(statement).push_back('\0');
-    key.append(code);
-    return key;
-  }
-  std::unordered_map<std::string, Answer> m_answers;
+  // By statement text (which names table and columns), then by code.
+  std::unordered_map<std::string, std::unordered_map<std::string, Answer>> m_tables;
 };
 
 }  // namespace contracts

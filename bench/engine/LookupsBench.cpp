@@ -1,0 +1,137 @@
+// The look-ups of an upload of ten sales lists of 5,000 rows on an ERP of 20,000 stock items and
+// 2,000 customers: every row's product, customer and unit, read through the engine's product
+// reader and the ERP component's checkers, each list with readers of its own, on one opening of
+// the connection (one command). The baseline is the floor: raw sqlite3 prepared statements
+// making one point look-up per distinct product, customer and unit.
+//   bench_lookups [rounds = 5]
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench/support/ErpDataSet.h"
+#include "bench/support/Timing.h"
+#include "components/orvdata/CustomerReader.h"
+#include "components/orvdata/ErpConnection.h"
+#include "components/orvdata/UnitChecker.h"
+#include "engine/lookup/clsValidProductService.h"
+#include "platform/ado/Connection.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/registry/Store.h"
+
+namespace {
+
+constexpr int kStockItems = 20000;
+constexpr int kCustomers = 2000;
+constexpr int kLists = 10;
+constexpr int kRows = 5000;
+
+struct Line {
+  std::string product, customer, unit;
+};
+
+// The sheet's rows, the same in every list: a product each, customers and units repeating.
+std::vector<Line> Lines() {
+  std::vector<Line> lines;
+  for (int r = 0; r < kRows; ++r) {
+    lines.push_back({bench::ProductCode(r * 4 % kStockItems), bench::CustomerCode(r % kCustomers), bench::UnitCode(r)});
+  }
+  return lines;
+}
+
+// Our readers; returns the number of products found, so that both sides can be checked.
+int ReadThroughReaders(const std::string& connectionString, const std::vector<Line>& lines) {
+  auto erp = std::make_shared<orvdata::ErpConnection>();
+  erp->OpenDirect(connectionString);
+  int found = 0;
+  for (int list = 0; list < kLists; ++list) {
+    OrvPriceListEx::clsValidProductService products;
+    products.SageConnection(erp);
+    products.ServiceType(0);
+    orvdata::CustomerReader customers;
+    customers.SageConnection(erp);
+    orvdata::UnitChecker units;
+    units.SageConnection(erp);
+    for (const Line& line : lines) {
+      products.product(line.product);
+      if (products.ValidStockService()) ++found;
+      customers.Account(line.customer);
+      customers.Read();
+      units.UnitCode(line.unit);
+      units.Check();
+    }
+  }
+  erp->Disconnect();
+  return found;
+}
+
+bool Step(sqlite3_stmt* statement, const std::string& code) {
+  sqlite3_reset(statement);
+  sqlite3_bind_text(statement, 1, code.c_str(), static_cast<int>(code.size()), SQLITE_TRANSIENT);
+  return sqlite3_step(statement) == SQLITE_ROW;
+}
+
+int ReadRaw(const std::string& file, const std::vector<Line>& lines) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::exit(1);
+  sqlite3_stmt *product = nullptr, *customer = nullptr, *unit = nullptr;
+  sqlite3_prepare_v2(db,
+                     "select product, description, price, unit_code, standard_cost as cost from stock_items "
+                     "where product = ?",
+                     -1, &product, nullptr);
+  sqlite3_prepare_v2(db, "select customer, name from customers where customer = ?", -1, &customer, nullptr);
+  sqlite3_prepare_v2(db, "select unit_code from units where unit_code = ?", -1, &unit, nullptr);
+  std::set<std::string> products, customers, units;
+  int found = 0;
+  for (const Line& line : lines) {
+    if (products.insert(line.product).second && Step(product, line.product)) ++found;
+    if (customers.insert(line.customer).second && !Step(customer, line.customer)) std::exit(1);
+    if (units.insert(line.unit).second && !Step(unit, line.unit)) std::exit(1);
+  }
+  for (sqlite3_stmt* s : {product, customer, unit}) sqlite3_finalize(s);
+  sqlite3_close(db);
+  return found * kLists;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
+  const char* tmp = std::getenv("TMPDIR");
+  const std::filesystem::path dir =
+      std::filesystem::path(tmp ? tmp : "/tmp") / ("bench_lookups." + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  registry::Store::SetHome(dir / "home");
+  com::ClassRegistry::RegisterServer(std::filesystem::path(PRICESHEET_BINARY_DIR) / "lib" / "OrvData.so");
+  const std::string file = (dir / "erp.db").string();
+  const std::string connectionString = "Provider=SQLite;Data Source=" + file;
+  {
+    auto connection = std::make_shared<ado::Connection>();
+    connection->Open(connectionString, ado::OpenMode::CreateIfMissing);
+    bench::FillErp(connection, kStockItems, kCustomers);
+    connection->Close();
+  }
+  const std::vector<Line> lines = Lines();
+  const int ours = ReadThroughReaders(connectionString, lines);
+  const int raw = ReadRaw(file, lines);
+  if (ours != raw || ours != kLists * kRows) {
+    std::fprintf(stderr, "the readers found %d products, the raw look-ups %d, of %d\n", ours, raw, kLists * kRows);
+    return 1;
+  }
+  const auto times = bench::Alternate(
+      rounds, [&] { ReadThroughReaders(connectionString, lines); }, [&] { ReadRaw(file, lines); });
+  std::filesystem::remove_all(dir);
+  const double lookups = 3.0 * kLists * kRows;
+  std::printf("%d look-ups (product, customer, unit of %d lists x %d rows), median of %d:\n", static_cast<int>(lookups),
+              kLists, kRows, std::max(rounds, 5));
+  std::printf("  readers, every row:              %8.1f ms (%.3f us a look-up)\n", times.subject * 1e3,
+              times.subject / lookups * 1e6);
+  std::printf("  raw sqlite3, each distinct code: %8.1f ms\n", times.baseline * 1e3);
+  return bench::PrintRatios({{"lookups", times.subject / times.baseline, 1.5}});
+}
