@@ -14,6 +14,8 @@
 #include "platform/ado/Command.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Parameter.h"
+#include "platform/com/Date.h"
+#include "platform/com/Variant.h"
 
 namespace bench {
 
@@ -70,6 +72,81 @@ inline void FillErp(const std::shared_ptr<ado::Connection>& connection, int stoc
       accounts.Parameters(1).Value("Generated customer " + std::to_string(i + 1));
       accounts.Parameters(2).Value("GBP");
       accounts.Execute();
+    }
+  });
+}
+
+}  // namespace bench
+
+namespace bench {
+
+// One row of the generated sales lists: the sheet's row r (from 0) of list `list` (from 0). Each
+// tenth row is dated and repeats the product and customer of the undated row before it.
+struct SalesLine {
+  std::string product, customer, unit;
+  double price = 0;
+  com::Date start, end;
+};
+
+inline SalesLine GeneratedSalesLine(int list, int r, int stockItems, int customers) {
+  const int base = r % 10 == 9 ? r - 1 : r;
+  SalesLine line;
+  line.product = ProductCode(base * 4 % stockItems);
+  line.customer = CustomerCode(base % customers);
+  line.unit = UnitCode(base);
+  line.price = 10.0 + (base % 500) / 4.0 + list;
+  if (r % 10 == 9) {
+    line.start = com::Date::FromYmd(2025, 1 + r % 12, 1);
+    line.end = com::Date::FromYmd(2025, 1 + r % 12, 28);
+    line.price *= 0.9;
+  }
+  return line;
+}
+
+inline std::string GeneratedListCode(int list) { return Numbered("B", list + 1, 2); }
+
+// Stores the generated lists as the sheet holds them, at the prices less one, so that an upload
+// with --existing update has a stored row to change for every line.
+inline void StoreSalesLists(const std::shared_ptr<ado::Connection>& connection, int lists, int rows, int stockItems,
+                            int customers) {
+  orvdata::InTransaction(*connection, [&] {
+    ado::Command insert;
+    insert.ActiveConnection(connection);
+    insert.CommandText(
+        "insert into sop_price_list (currency_code, customer_code, description, new_price, price, price_end_date, "
+        "price_list, price_start_date, product_code, unit_code, vat_inclusive_flag) "
+        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const struct {
+      const char* name;
+      int32_t type;
+    } columns[] = {{"currency_code", ado::adVarChar},
+                   {"customer_code", ado::adVarChar},
+                   {"description", ado::adVarChar},
+                   {"new_price", ado::adDouble},
+                   {"price", ado::adDouble},
+                   {"price_end_date", ado::adDate},
+                   {"price_list", ado::adVarChar},
+                   {"price_start_date", ado::adDate},
+                   {"product_code", ado::adVarChar},
+                   {"unit_code", ado::adVarChar},
+                   {"vat_inclusive_flag", ado::adVarChar}};
+    for (const auto& c : columns) insert.AppendParameter(insert.CreateParameter(c.name, c.type, 0));
+    insert.Prepared(true);
+    auto row = [&](const std::string& list, const std::string& currency, const std::string& description,
+                   const SalesLine& line) {
+      const com::Variant values[] = {currency, line.customer, description,  0.0,       line.price, line.end,
+                                     list,     line.start,    line.product, line.unit, "N"};
+      for (int i = 0; i < 11; ++i) insert.Parameters(i).Value(values[i]);
+      insert.Execute();
+    };
+    for (int l = 0; l < lists; ++l) {
+      const std::string code = GeneratedListCode(l);
+      row(code, "GBP", "Bench list " + std::to_string(l + 1), SalesLine{});
+      for (int r = 0; r < rows; ++r) {
+        SalesLine line = GeneratedSalesLine(l, r, stockItems, customers);
+        line.price -= 1;
+        row(code, "", "", line);
+      }
     }
   });
 }
