@@ -37,17 +37,22 @@ std::string FormatNumber(double value) {
   if (value == 0) return "0";
   // Round to 15 significant digits first, as the platform's text form does.
   char scientific[40];
-  std::snprintf(scientific, sizeof scientific, "%.14e", value);
+  const auto written =
+      std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific, 14);
   // scientific is [-]d.dddddddddddddde[+-]xx
-  std::string_view s(scientific);
+  std::string_view s(scientific, static_cast<size_t>(written.ptr - scientific));
   const bool negative = s.front() == '-';
   if (negative) s.remove_prefix(1);
   const size_t ePos = s.find('e');
   std::string digits;
+  digits.reserve(15);
   for (char c : s.substr(0, ePos)) {
     if (c != '.') digits += c;
   }
-  int exponent = std::stoi(std::string(s.substr(ePos + 1)));
+  std::string_view exponentText = s.substr(ePos + 1);
+  if (exponentText.front() == '+') exponentText.remove_prefix(1);
+  int exponent = 0;
+  std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   std::string out;
   if (exponent >= 0) {

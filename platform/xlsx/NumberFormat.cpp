@@ -1,5 +1,6 @@
 #include "platform/xlsx/NumberFormat.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -303,7 +304,8 @@ void Digits(double value, int decimals, std::string& whole, std::string& fractio
   fraction.assign(static_cast<size_t>(std::max(decimals, 0)), '0');
   if (value == 0 || !std::isfinite(value)) return;
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.14e", value);
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::scientific, 14);
+  *written.ptr = '\0';
   std::string digits;
   const char* p = buffer;
   for (; *p && *p != 'e'; ++p) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -135,9 +136,10 @@ class PgStatement : public ProviderStatement {
       if (v.IsEmpty() || v.IsNull()) continue;
       switch (p.Type()) {
         case adDouble: {
+          // The shortest text that reads back as the same double.
           char buffer[32];
-          std::snprintf(buffer, sizeof buffer, "%.17g", v.ToDouble());
-          texts[i] = buffer;
+          const auto written = std::to_chars(buffer, buffer + sizeof buffer, v.ToDouble());
+          texts[i].assign(buffer, written.ptr);
           break;
         }
         case adInteger: texts[i] = std::to_string(v.ToLong()); break;

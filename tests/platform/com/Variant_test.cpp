@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
 #include "tests/support/ErrorMatchers.h"
 
 namespace {
@@ -29,6 +35,22 @@ TEST(VariantTest, TextForms) {
       {"  spaced ", "  spaced "},
   };
   for (const Case& c : cases) EXPECT_EQ(c.value.ToString(), c.text) << c.value.TypeName();
+}
+
+TEST(VariantTest, NumberTextIsTheValueAt15SignificantDigits) {
+  // Random values of every size, small and large exponents of either sign: the text reads back
+  // as the value rounded to 15 digits by the C library, and never in exponent form.
+  std::mt19937_64 random(15);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-20, 20);
+  for (int i = 0; i < 20000; ++i) {
+    const double value = (i % 2 ? -1 : 1) * mantissa(random) * std::pow(10.0, exponent(random));
+    char rounded[40];
+    std::snprintf(rounded, sizeof rounded, "%.14e", value);
+    const std::string text = com::FormatNumber(value);
+    ASSERT_EQ(text.find_first_of("eE"), std::string::npos) << text;
+    ASSERT_EQ(std::strtod(text.c_str(), nullptr), std::strtod(rounded, nullptr)) << rounded << " as " << text;
+  }
 }
 
 TEST(VariantTest, NumbersFromText) {
