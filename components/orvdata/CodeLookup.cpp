@@ -10,13 +10,11 @@
 #include "platform/com/Error.h"
 
 namespace orvdata {
-std::optional<std::vector<com::Variant>> CodeLookup::Find(const std::shared_ptr<contracts::ErpConnection>& connection,
-                                                          const std::string& table, const std::string& keyColumn,
-                                                          const std::vector<std::string>& columns,
-                                                          const std::string& code, const std::string& what) {
-  if (!connection) {
-    throw com::Error(contracts::erpErr::NotConnected, what, what + ": no connection was given (SageConnection)");
-  }
+namespace {
+
+// The look-up's statement; the names must be plain identifiers, since they are part of its text.
+std::string StatementText(const std::string& table, const std::string& keyColumn,
+                          const std::vector<std::string>& columns, const std::string& what) {
   std::string text = "select ";
   for (size_t i = 0; i < columns.size(); ++i) text += (i ? ", " : "") + columns[i];
   text += " from " + table + " where " + keyColumn + " = ?";
@@ -31,6 +29,25 @@ std::optional<std::vector<com::Variant>> CodeLookup::Find(const std::shared_ptr<
       throw com::Error(contracts::erpErr::BadSetting, what, what + ": \"" + c + "\" is not a plain column name");
     }
   }
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::vector<com::Variant>> CodeLookup::Find(const std::shared_ptr<contracts::ErpConnection>& connection,
+                                                          const std::string& table, const std::string& keyColumn,
+                                                          const std::vector<std::string>& columns,
+                                                          const std::string& code, const std::string& what) {
+  if (!connection) {
+    throw com::Error(contracts::erpErr::NotConnected, what, what + ": no connection was given (SageConnection)");
+  }
+  if (m_sText.empty() || table != m_sTable || keyColumn != m_sKeyColumn || columns != m_aColumns) {
+    m_sText = StatementText(table, keyColumn, columns, what);
+    m_sTable = table;
+    m_sKeyColumn = keyColumn;
+    m_aColumns = columns;
+  }
+  const std::string& text = m_sText;
   contracts::LookupCache* cache = connection->Lookups();
   if (cache != nullptr) {
     if (const auto* kept = cache->Find(text, code)) {

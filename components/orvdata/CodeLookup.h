@@ -33,6 +33,11 @@ class CodeLookup {
 
  private:
   std::shared_ptr<ado::Command> m_command;
+  // The statement of the last look-up and what it was made of: a checker asks the same each time.
+  std::string m_sText;
+  std::string m_sTable;
+  std::string m_sKeyColumn;
+  std::vector<std::string> m_aColumns;
 };
 
 }  // namespace orvdata

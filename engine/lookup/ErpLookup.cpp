@@ -52,12 +52,13 @@ void ErpLookup::PrepareByCode(ErrorTrap& trap, const std::function<std::string(c
 
 bool ErpLookup::Seek(ErrorTrap& trap, const std::string& parameter, const std::string& code) {
   trap.Line(2);
+  m_pRow = nullptr;
   auto command = Statement().Command();
   contracts::LookupCache* cache = m_oConnection ? m_oConnection->Lookups() : nullptr;
   if (cache != nullptr) {
     if (const auto* kept = cache->Find(command->CommandText(), code)) {
       if (!*kept) return false;
-      m_row = **kept;
+      m_pRow = &**kept;  // kept until the connection is opened again, long after this read
       return true;
     }
   }
@@ -78,21 +79,27 @@ bool ErpLookup::Seek(ErrorTrap& trap, const std::string& parameter, const std::s
     m_row.values.push_back(field.Value());
   }
   recordset->Close();
-  if (cache != nullptr) cache->Keep(command->CommandText(), code, m_row);
+  m_pRow = &m_row;
+  if (cache != nullptr) m_pRow = &*cache->Keep(command->CommandText(), code, std::move(m_row));
   return true;
 }
 
 const com::Variant& ErpLookup::Field(std::string_view name) const {
-  for (size_t i = 0; i < m_row.names.size(); ++i) {
-    if (base::EqualsNoCase(m_row.names[i], name)) return m_row.values[i];
+  static const contracts::LookupCache::Row kNone;
+  const contracts::LookupCache::Row& row = m_pRow != nullptr ? *m_pRow : kNone;
+  for (size_t i = 0; i < row.names.size(); ++i) {
+    if (base::EqualsNoCase(row.names[i], name)) return row.values[i];
   }
   std::string names;
-  for (const auto& n : m_row.names) names += (names.empty() ? "" : ", ") + n;
+  for (const auto& n : row.names) names += (names.empty() ? "" : ", ") + n;
   throw com::Error(
       ado::adErr::ItemNotFound, "Recordset",
       "Item cannot be found in the collection: no field named '" + std::string(name) + "' (fields: " + names + ")");
 }
 
-void ErpLookup::Close() { m_row = contracts::LookupCache::Row(); }
+void ErpLookup::Close() {
+  m_pRow = nullptr;
+  m_row = contracts::LookupCache::Row();
+}
 
 }  // namespace OrvPriceListEx

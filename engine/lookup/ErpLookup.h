@@ -47,6 +47,7 @@ class ErpLookup {
   bool Seek(ErrorTrap& trap, const std::string& parameter, const std::string& code);
   // A column of the row of the last Seek that found one, by name in any case; fails as a
   // recordset does (adErr::ItemNotFound naming the field) for a column the statement lacks.
+  // For the reader's use right after its Seek: the row is the connection's until it reopens.
   const com::Variant& Field(std::string_view name) const;
   // Lets go of the row.
   void Close();
@@ -54,6 +55,8 @@ class ErpLookup {
  private:
   std::shared_ptr<contracts::ErpConnection> m_oConnection;
   std::shared_ptr<contracts::ErpStatement> m_oStatement;
+  // The row of the last Seek: the one the connection keeps, else m_row.
+  const contracts::LookupCache::Row* m_pRow = nullptr;
   contracts::LookupCache::Row m_row;
 };
 
