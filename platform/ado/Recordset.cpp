@@ -91,6 +91,7 @@ void Recordset::Reattach(std::shared_ptr<detail::Cursor> cursor, std::shared_ptr
   m_connection = std::move(connection);
   m_cursor = std::move(cursor);
   m_bOpen = true;
+  m_lastFound = 0;  // the same names, so m_bNamesakes holds
   Fetch();
 }
 
