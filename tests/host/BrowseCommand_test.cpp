@@ -81,6 +81,19 @@ TEST_F(BrowseCommandTest, TwoStockCodesPickedOnTheFirstProductCellFillTwoRows) {
   EXPECT_EQ(run.output.find("differs"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("same\n['P0007'"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("[None, None, None, None]"), std::string::npos) << "row 8 untouched\n" << run.output;
+
+  // the picked rows, given a price in list 1, are accepted by an upload
+  run = Peer("ws['H1'] = 'RET'; ws['I6'] = 10.5; ws['I7'] = 11.5\nwb.save(sys.argv[1])\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  run = Pricesheet({"--no-input", "upload", book.string(), "--existing", "update"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Sheet saved"), std::string::npos) << run.output;
+  run = Peer(
+      "print(db.execute(\"select product_code, price from sop_price_list where price_list = 'RET'"
+      " and product_code in ('P0003', 'P0007') and customer_code = ''"
+      " and coalesce(sequence_number, '') = '' order by product_code\").fetchall())\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "[('P0003', 10.5), ('P0007', 11.5)]\n");
 }
 
 TEST_F(BrowseCommandTest, CustomersPurchaseListsAndDatesArePickedOrTyped) {
