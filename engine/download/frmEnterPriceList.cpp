@@ -31,9 +31,8 @@ constexpr int32_t kButtonHeight = 375;
 
 ErrorTrap FormTrap(const char* procedure) { return ErrorTrap(procedure, kForm, ErrorTrap::Module::Form); }
 
-// Leading and trailing blanks removed, as the language's Trim.
-std::string Trim(std::string_view text) { return std::string(base::Trim(text, " ")); }
-std::string TrimRight(std::string_view text) { return std::string(base::TrimRight(text, " ")); }
+// The language's Trim takes spaces only, not other white space.
+constexpr std::string_view kSpace = " ";
 
 // The text of a purchase entry: the supplier left-justified in exactly 8 characters, "-", the code.
 std::string PurchaseEntry(const std::string& supplier, const std::string& code) {
@@ -206,9 +205,11 @@ void frmEnterPriceList::LoadDropDown(eOrvPriceMode mode) {
   for (int32_t r = list.LowerBound(1); r <= list.UpperBound(1); ++r) {
     const com::Variant& supplier = list.Value(r, 1);
     const com::Variant& code = list.Value(r, 2);
-    list.Value(r, 0,
-               PurchaseEntry(TrimRight(supplier.IsEmpty() || supplier.IsNull() ? "" : supplier.ToString()),
-                             TrimRight(code.IsEmpty() || code.IsNull() ? "" : code.ToString())));
+    list.Value(
+        r, 0,
+        PurchaseEntry(
+            std::string(base::TrimRight(supplier.IsEmpty() || supplier.IsNull() ? "" : supplier.ToString(), kSpace)),
+            std::string(base::TrimRight(code.IsEmpty() || code.IsNull() ? "" : code.ToString(), kSpace))));
   }
 }
 
@@ -299,7 +300,7 @@ void frmEnterPriceList::CheckEntries() {
   for (int32_t i = 0; i < kSlots; ++i) {
     const size_t k = static_cast<size_t>(i);
     if (i < TDBCSOPPriceList.Count()) {
-      const std::string code = Trim(TDBCSOPPriceList(i).Text());
+      const std::string code(base::Trim(TDBCSOPPriceList(i).Text(), kSpace));
       m_asSOPPriceLists[k] = code;
       m_oSOPReader->price_list(code);
       if (!common::IsBlank(code) && !m_oSOPReader->ReadHeader()) {
@@ -313,8 +314,8 @@ void frmEnterPriceList::CheckEntries() {
     const size_t k = static_cast<size_t>(i);
     if (i < TDBCPOPPriceList.Count()) {
       const std::string& text = TDBCPOPPriceList(i).Text();
-      const std::string supplier = Trim(base::MidChars(text, 1, kSupplierWidth));
-      const std::string code = Trim(base::MidChars(text, kSupplierWidth + 2, std::string::npos));
+      const std::string supplier(base::Trim(base::MidChars(text, 1, kSupplierWidth), kSpace));
+      const std::string code(base::Trim(base::MidChars(text, kSupplierWidth + 2, std::string::npos), kSpace));
       m_asSuppliers[k] = supplier;
       m_asPOPPriceLists[k] = code;
       m_oPOPReader->price_list(code);

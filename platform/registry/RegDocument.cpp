@@ -19,8 +19,7 @@ constexpr std::string_view kOldHeader = "REGEDIT4";
 }
 
 // A line's end keeps no blanks and no carriage return; its start no blanks.
-std::string_view TrimRight(std::string_view s) { return base::TrimRight(s, " \t\r"); }
-std::string_view TrimLeft(std::string_view s) { return base::TrimLeft(s, base::kBlanks); }
+constexpr std::string_view kLineEndBlanks = " \t\r";
 
 // Reads a quoted string starting at s[0] == '"'; returns the unescaped text and advances s past
 // the closing quote, or nothing when the quote is not closed.
@@ -66,11 +65,11 @@ RegDocument RegDocument::Parse(std::string_view text, std::string_view origin) {
   for (size_t pos = 0; pos <= text.size();) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view raw = TrimRight(text.substr(pos, end - pos));
+    std::string_view raw = base::TrimRight(text.substr(pos, end - pos), kLineEndBlanks);
     pos = end + 1;
     ++lineNo;
     if (continuing) {
-      lines.back().text += TrimLeft(raw);
+      lines.back().text += base::TrimLeft(raw, base::kBlanks);
     } else {
       lines.push_back({std::string(raw), lineNo});
     }
@@ -89,7 +88,7 @@ RegDocument RegDocument::Parse(std::string_view text, std::string_view origin) {
   std::vector<std::string> comments;  // waiting for the key or value they stand before
   for (const Line& logical : lines) {
     const size_t reportLine = logical.number;
-    std::string_view line = TrimLeft(logical.text);
+    std::string_view line = base::TrimLeft(logical.text, base::kBlanks);
     if (line.empty()) continue;
     if (line.front() == ';' || line.front() == '#') {
       comments.emplace_back(line);
@@ -130,9 +129,9 @@ RegDocument RegDocument::Parse(std::string_view text, std::string_view origin) {
     } else {
       Damaged(origin, reportLine, "expected a key in brackets, a quoted value name or @");
     }
-    rest = TrimLeft(rest);
+    rest = base::TrimLeft(rest, base::kBlanks);
     if (rest.empty() || rest.front() != '=') Damaged(origin, reportLine, "expected '=' after the value name");
-    rest = TrimLeft(rest.substr(1));
+    rest = base::TrimLeft(rest.substr(1), base::kBlanks);
     if (rest == "-") {
       doc.RemoveValue(currentKey, value.name);
       continue;
@@ -140,7 +139,7 @@ RegDocument RegDocument::Parse(std::string_view text, std::string_view origin) {
     if (!rest.empty() && rest.front() == '"') {
       auto data = ReadQuoted(rest);
       if (!data) Damaged(origin, reportLine, "the value's quote is not closed");
-      rest = TrimLeft(rest);
+      rest = base::TrimLeft(rest, base::kBlanks);
       if (!rest.empty() && rest.front() != ';') Damaged(origin, reportLine, "unexpected text after the quoted value");
       value.type = ValueType::Text;
       value.text = *data;

@@ -51,11 +51,11 @@ constexpr const char* kNewSheetPrefix =
 constexpr const char* kNewSheetSuffix =
     "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>";
 
-// XML white space around a value.
-std::string_view Trim(std::string_view s) { return base::Trim(s, " \t\n\r"); }
+// XML white space, trimmed around a value.
+constexpr std::string_view kXmlSpace = " \t\n\r";
 
 bool ParseDouble(std::string_view text, double& out) {
-  text = Trim(text);
+  text = base::Trim(text, kXmlSpace);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return false;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -63,7 +63,7 @@ bool ParseDouble(std::string_view text, double& out) {
 }
 
 bool ParseUnsigned(std::string_view text, uint64_t& out) {
-  text = Trim(text);
+  text = base::Trim(text, kXmlSpace);
   if (text.empty()) return false;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size();
@@ -71,7 +71,7 @@ bool ParseUnsigned(std::string_view text, uint64_t& out) {
 
 // An ISO date-time of a t="d" cell as a serial number.
 bool ParseIsoDate(std::string_view text, double& out) {
-  const auto parsed = base::ParseIsoDateTime(Trim(text));
+  const auto parsed = base::ParseIsoDateTime(base::Trim(text, kXmlSpace));
   if (!parsed) return false;
   out = static_cast<double>(base::SerialDay(parsed->day)) + parsed->seconds / 86400.0;
   return true;
@@ -227,7 +227,7 @@ CellValue ParseValue(const XmlReader& reader, const CellInput& in, const std::st
   };
   const std::string_view type = in.type;
   if (type.empty() || type == "n") {
-    if (!Trim(text).empty()) {
+    if (!base::Trim(text, kXmlSpace).empty()) {
       if (!ParseDouble(text, value.number)) fail("a malformed number");
       value.kind = CellKind::Number;
     }
@@ -239,13 +239,13 @@ CellValue ParseValue(const XmlReader& reader, const CellInput& in, const std::st
     value.kind = CellKind::String;
     value.index = static_cast<uint32_t>(v);
   } else if (type == "b") {
-    const std::string_view b = Trim(text);
+    const std::string_view b = base::Trim(text, kXmlSpace);
     if (b != "0" && b != "1" && b != "true" && b != "false") fail("a malformed Boolean");
     value.kind = CellKind::Boolean;
     value.index = (b == "1" || b == "true") ? 1 : 0;
   } else if (type == "e") {
     value.kind = CellKind::Error;
-    const int32_t code = ErrorCode(Trim(text));
+    const int32_t code = ErrorCode(base::Trim(text, kXmlSpace));
     value.index = static_cast<uint32_t>(code != 0 ? code : 2015);
   } else if (type == "str" || type == "inlineStr") {
     std::string decoded = DecodeCellEscapes(text);
