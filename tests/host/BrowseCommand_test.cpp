@@ -10,17 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempHome.h"
 
 namespace {
-
-std::string Bytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 class BrowseCommandTest : public ::testing::Test {
  protected:
@@ -142,7 +136,7 @@ TEST_F(BrowseCommandTest, ErrorsExitOneAndLeaveTheFileAsItWas) {
       {"not a cell", {"--no-input", "browse", "BOOK", "A6:B7"}, "\"A6:B7\" is not one cell"},
       {"no such sheet", {"--no-input", "browse", "BOOK", "Notes!A1"}, "The workbook has no sheet named \"Notes\""},
   };
-  const std::string before = Bytes(book);
+  const std::string before = testsupport::FileBytes(book);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> args = c.args;
@@ -152,7 +146,7 @@ TEST_F(BrowseCommandTest, ErrorsExitOneAndLeaveTheFileAsItWas) {
     const auto run = Pricesheet(args);
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
-    EXPECT_EQ(Bytes(book), before);
+    EXPECT_EQ(testsupport::FileBytes(book), before);
   }
   EXPECT_EQ(Pricesheet({"browse", book.string(), "A6", "--entry", "everything"}).status, 2);
 }
@@ -172,11 +166,11 @@ TEST_F(BrowseCommandTest, MarkAndUnmarkKeepTheMarkInTheFile) {
   EXPECT_NE(run.output.find("is not marked for browsing"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("pricesheet mark "), std::string::npos) << run.output;
 
-  const std::string unmarked = Bytes(book);
+  const std::string unmarked = testsupport::FileBytes(book);
   run = Pricesheet({"mark", book.string(), "--remove"});
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("is not marked for browsing; nothing to do"), std::string::npos) << run.output;
-  EXPECT_EQ(Bytes(book), unmarked);
+  EXPECT_EQ(testsupport::FileBytes(book), unmarked);
 
   run = Pricesheet({"mark", book.string()});
   ASSERT_EQ(run.status, 0) << run.output;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempHome.h"
 
@@ -18,13 +19,6 @@ namespace {
 const std::string kProgram = PRICESHEET_EXE;
 const std::string kPython = "/usr/bin/python3";
 const std::string kReadDownload = std::string(PRICESHEET_SOURCE_DIR) + "/tests/host/read_download.py";
-
-std::string Bytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -120,16 +114,16 @@ TEST_F(DownloadCommandTest, LibreOfficeConvertsTheDownloadWithoutLoss) {
 TEST_F(DownloadCommandTest, TooManyRowsLeavesTheFileAsItWas) {
   auto run = Pricesheet({"--no-input", "admin", book.string(), "--layout", "sop=1,pop=1,rows=20"});
   ASSERT_EQ(run.status, 0) << run.output;
-  const std::string before = Bytes(book);
+  const std::string before = testsupport::FileBytes(book);
   run = Pricesheet({"--no-input", "download", book.string(), "--list", "sop1=STD", "--list", "pop1="});
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_TRUE(Has(run.output, "Price Lists have too many rows for the ranges you have defined")) << run.output;
   EXPECT_TRUE(Has(run.output, "was not changed")) << run.output;
-  EXPECT_EQ(Bytes(book), before);
+  EXPECT_EQ(testsupport::FileBytes(book), before);
 }
 
 TEST_F(DownloadCommandTest, AnswersAndTheirMistakes) {
-  const std::string before = Bytes(book);
+  const std::string before = testsupport::FileBytes(book);
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -152,7 +146,7 @@ TEST_F(DownloadCommandTest, AnswersAndTheirMistakes) {
     const auto run = Pricesheet(args);
     EXPECT_EQ(run.status, c.status) << run.output;
     EXPECT_TRUE(Has(run.output, c.says)) << run.output;
-    EXPECT_EQ(Bytes(book), before);
+    EXPECT_EQ(testsupport::FileBytes(book), before);
   }
 }
 

@@ -10,19 +10,13 @@
 #include "components/orvdata/Installation.h"
 #include "engine/contracts/ErpConnection.h"
 #include "platform/registry/Store.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempHome.h"
 
 namespace {
 
 const std::string kProgram = PRICESHEET_EXE;
-
-std::string Bytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 class PricesheetCommandsTest : public ::testing::Test {
  protected:
@@ -73,11 +67,11 @@ TEST_F(PricesheetCommandsTest, SetupLayoutCheckAndClearOnARealWorkbook) {
   EXPECT_NE(run.output.find("form complete price lists"), std::string::npos) << run.output;
 
   // without --yes and without a terminal the confirmation stays unanswered: the file is untouched
-  const std::string before = Bytes(book);
+  const std::string before = testsupport::FileBytes(book);
   run = Pricesheet({"clear", book.string()});
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("Confirm cleardown of data on sheet?"), std::string::npos) << run.output;
-  EXPECT_EQ(Bytes(book), before);
+  EXPECT_EQ(testsupport::FileBytes(book), before);
 
   run = Pricesheet({"clear", book.string(), "--yes"});
   ASSERT_EQ(run.status, 0) << run.output;
@@ -93,7 +87,7 @@ TEST_F(PricesheetCommandsTest, SetupLayoutCheckAndClearOnARealWorkbook) {
 // placed; check says which and why, beside the validation's own message.
 TEST_F(PricesheetCommandsTest, CheckNamesARangeThatCannotBeUsedAndWhy) {
   ASSERT_EQ(Pricesheet({"setup", "--demo", demo.string()}).status, 0);
-  const std::string original = Bytes(book);
+  const std::string original = testsupport::FileBytes(book);
   struct Case {
     const char* refersTo;
     const char* why;
@@ -112,7 +106,7 @@ TEST_F(PricesheetCommandsTest, CheckNamesARangeThatCannotBeUsedAndWhy) {
                    {c.refersTo})
                   .status,
               0);
-    const std::string before = Bytes(book);
+    const std::string before = testsupport::FileBytes(book);
     auto run = Pricesheet({"check", book.string()});
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("SOP Group Price list 02 Should Be fully defined"), std::string::npos) << run.output;
@@ -120,7 +114,7 @@ TEST_F(PricesheetCommandsTest, CheckNamesARangeThatCannotBeUsedAndWhy) {
         run.output.find(std::string("the range sop_price02 cannot be used: ") + c.why + "; it counts as not placed"),
         std::string::npos)
         << run.output;
-    EXPECT_EQ(Bytes(book), before);
+    EXPECT_EQ(testsupport::FileBytes(book), before);
   }
   // an intact book names nothing
   std::ofstream(book, std::ios::binary | std::ios::trunc) << original;
@@ -131,15 +125,15 @@ TEST_F(PricesheetCommandsTest, CheckNamesARangeThatCannotBeUsedAndWhy) {
 
 TEST_F(PricesheetCommandsTest, AnIncompleteLayoutIsRefusedAndNamed) {
   ASSERT_EQ(Pricesheet({"setup", "--demo", demo.string()}).status, 0);
-  const std::string before = Bytes(book);
+  const std::string before = testsupport::FileBytes(book);
   auto again = Pricesheet({"setup", "--demo", demo.string()});
   EXPECT_EQ(again.status, 1) << again.output;
   EXPECT_NE(again.output.find("erp.db exists already; nothing was changed"), std::string::npos) << again.output;
-  EXPECT_EQ(Bytes(book), before);
+  EXPECT_EQ(testsupport::FileBytes(book), before);
   auto run = Pricesheet({"admin", book.string(), "--remove", "sop_new_price02"});
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("SOP Group Price list 02 Should Be fully defined"), std::string::npos) << run.output;
-  EXPECT_EQ(Bytes(book), before);
+  EXPECT_EQ(testsupport::FileBytes(book), before);
 
   // a peer breaks a date pair; check names it
   ASSERT_EQ(Peer("wb.defined_names.delete('pop_end_date02', 0)\nwb.save(sys.argv[1])\n").status, 0);
@@ -158,11 +152,11 @@ TEST_F(PricesheetCommandsTest, AnIncompleteLayoutIsRefusedAndNamed) {
 
 TEST_F(PricesheetCommandsTest, LayoutTakesItsKeysInAnyOrderUpToTheSheetsLastRow) {
   ASSERT_EQ(Pricesheet({"setup", "--demo", demo.string()}).status, 0);
-  const std::string before = Bytes(book);
+  const std::string before = testsupport::FileBytes(book);
   auto run = Pricesheet({"admin", book.string(), "--layout", "rows=1048572,pop=0,sop=1", "--no-input"});
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("1 to 1048571 detail rows, not 1048572"), std::string::npos) << run.output;
-  EXPECT_TRUE(Bytes(book) == before) << "the file was written";
+  EXPECT_TRUE(testsupport::FileBytes(book) == before) << "the file was written";
   for (const char* bad : {"sop=1,sop=2,rows=3", "sop=1,rows=3", "sop=1,pop=0,rows=3,cols=2", "sop=-1,pop=0,rows=3"}) {
     run = Pricesheet({"admin", book.string(), "--layout", bad, "--no-input"});
     EXPECT_EQ(run.status, 2) << bad << ": " << run.output;
@@ -177,13 +171,13 @@ TEST_F(PricesheetCommandsTest, LayoutTakesItsKeysInAnyOrderUpToTheSheetsLastRow)
 TEST_F(PricesheetCommandsTest, ACancelledAdministrationWritesNothing) {
   ASSERT_EQ(Pricesheet({"setup", "--demo", demo.string()}).status, 0);
   ASSERT_EQ(Pricesheet({"admin", book.string(), "--layout", "sop=1,pop=0,rows=10", "--no-input"}).status, 0);
-  const std::string before = Bytes(book);
+  const std::string before = testsupport::FileBytes(book);
   auto run =
       Pricesheet({"admin", book.string(), "--no-input", "--answer", "admin * = place sop_price01 I6:I9; cancel"});
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find("saved the ranges"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("left as they were"), std::string::npos) << run.output;
-  EXPECT_TRUE(Bytes(book) == before) << "the file was written";
+  EXPECT_TRUE(testsupport::FileBytes(book) == before) << "the file was written";
 }
 
 // A chart sheet in view is no spreadsheet: nothing is done to the worksheet beside it.
@@ -196,7 +190,7 @@ TEST_F(PricesheetCommandsTest, AChartSheetInViewIsNoSpreadsheetAndNothingIsChang
       "wb.active = 1\n"
       "wb.save(sys.argv[1])\n");
   ASSERT_EQ(run.status, 0) << run.output;
-  const std::string before = Bytes(book);
+  const std::string before = testsupport::FileBytes(book);
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"clear", book.string(), "--yes"}, std::vector<std::string>{"check", book.string()},
         std::vector<std::string>{"cells", book.string(), "A6"}}) {
@@ -204,7 +198,7 @@ TEST_F(PricesheetCommandsTest, AChartSheetInViewIsNoSpreadsheetAndNothingIsChang
     run = Pricesheet(args);
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("You need to have a spreadsheet open"), std::string::npos) << run.output;
-    EXPECT_TRUE(Bytes(book) == before) << "the file was written";
+    EXPECT_TRUE(testsupport::FileBytes(book) == before) << "the file was written";
   }
   run = Pricesheet({"cells", book.string(), "A6", "--sheet", "Prices"});
   EXPECT_EQ(run.output, "P100\n") << "the worksheet beside the chart keeps its data";

@@ -15,19 +15,13 @@
 #include "platform/excel/Workbook.h"
 #include "platform/excel/Workbooks.h"
 #include "platform/registry/Store.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempHome.h"
 
 namespace {
 
 constexpr const char* kAddin = "PriceSheetAddin.dsrPriceList";
-
-std::string Bytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 size_t Occurrences(const std::string& text, const std::string& part) {
   size_t count = 0;
@@ -127,7 +121,7 @@ TEST_F(SpreadsheetHostTest, WithoutTheAddinTheButtonCommandsSayHowToMendItAndCha
   };
   // a change the clear would make, so that an unchanged file shows that nothing ran
   ASSERT_EQ(Pricesheet({"admin", book.string(), "--layout", "sop=1,pop=1,rows=10", "--no-input"}).status, 0);
-  const std::string before = Bytes(book);
+  const std::string before = testsupport::FileBytes(book);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(Pricesheet({"setup"}).status, 0);
@@ -140,7 +134,7 @@ TEST_F(SpreadsheetHostTest, WithoutTheAddinTheButtonCommandsSayHowToMendItAndCha
       EXPECT_NE(run.output.find(kAddin), std::string::npos) << run.output;
       EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
       EXPECT_NE(run.output.find("run \"pricesheet setup\""), std::string::npos) << run.output;
-      EXPECT_EQ(Bytes(book), before);
+      EXPECT_EQ(testsupport::FileBytes(book), before);
     }
     const auto menu = Pricesheet({"menu"});
     EXPECT_EQ(menu.status, 0) << menu.output;

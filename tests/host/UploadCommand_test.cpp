@@ -15,17 +15,11 @@
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
 #include "tests/platform/ado/TestDatabase.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempHome.h"
 
 namespace {
-
-std::string Bytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 class UploadCommandTest : public ::testing::TestWithParam<const char*> {
  protected:
@@ -83,7 +77,7 @@ class UploadCommandTest : public ::testing::TestWithParam<const char*> {
     return text;
   }
   // What the database holds, to compare before and after: the file's bytes for SQLite.
-  std::string State() { return database ? Stored() : Bytes(demo / "erp.db"); }
+  std::string State() { return database ? Stored() : testsupport::FileBytes(demo / "erp.db"); }
 
   testsupport::TempDir dir;
   std::filesystem::path demo = dir.Path() / "demo";
@@ -103,12 +97,12 @@ TEST_P(UploadCommandTest, StoresExactlyTheChangesOfTheSheetAndLeavesTheWorkbookF
   Fill(kRetailChanges);
   const std::string others = Stored("not (price_list = 'RET' and product_code in ('P0005', 'P0006'))");
   const std::string changed = Stored("price_list = 'RET' and product_code in ('P0005', 'P0006')");
-  const std::string workbook = Bytes(book);
+  const std::string workbook = testsupport::FileBytes(book);
 
   auto run = Upload({"--existing", "update"});
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("Sheet saved"), std::string::npos) << run.output;
-  EXPECT_EQ(Bytes(book), workbook) << "an upload never rewrites the workbook";
+  EXPECT_EQ(testsupport::FileBytes(book), workbook) << "an upload never rewrites the workbook";
   EXPECT_EQ(Stored("not (price_list = 'RET' and product_code in ('P0005', 'P0006'))"), others);
   // the undated rows (no sequence number) take the sheet's price and flag; the promotions stay
   std::string expected = changed;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -16,17 +17,15 @@ class AddinRegistryTest : public ::testing::Test {
 
 TEST_F(AddinRegistryTest, AnEntryIsWrittenInTheStoresFormatAndReadBack) {
   excel::AddinRegistry::Register({"PriceSheetAddin.dsrPriceList", "Velmor Price List Tavelin", "", 3, 0});
-  std::ifstream in(home.Store().File(), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("[HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\Excel\\Addins\\"
-                            "PriceSheetAddin.dsrPriceList]\r\n"
-                            "\"FriendlyName\"=\"Velmor Price List Tavelin\"\r\n"
-                            "\"Description\"=\"\"\r\n"
-                            "\"LoadBehavior\"=dword:00000003\r\n"
-                            "\"CommandLineSafe\"=dword:00000000\r\n"),
+  const std::string text = testsupport::FileBytes(home.Store().File());
+  EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\Excel\\Addins\\"
+                      "PriceSheetAddin.dsrPriceList]\r\n"
+                      "\"FriendlyName\"=\"Velmor Price List Tavelin\"\r\n"
+                      "\"Description\"=\"\"\r\n"
+                      "\"LoadBehavior\"=dword:00000003\r\n"
+                      "\"CommandLineSafe\"=dword:00000000\r\n"),
             std::string::npos)
-      << text.str();
+      << text;
 
   // a person's own entry, with values missing, and a second registration that changes one
   home.Store().SetText(excel::AddinRegistry::KeyOf("Other.Connect"), "FriendlyName", "Other");

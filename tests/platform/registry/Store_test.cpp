@@ -10,18 +10,12 @@
 #include <vector>
 
 #include "tests/support/ErrorMatchers.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempHome.h"
 
 namespace {
 
 constexpr const char* kKey = "HKEY_CURRENT_USER\\Software\\Velmor\\PriceListEx \\Settings\\Handle Exists";
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void WriteFile(const std::filesystem::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary);
@@ -43,7 +37,7 @@ TEST_F(StoreTest, ValuesSurviveARoundTripThroughTheFile) {
   EXPECT_EQ(reread.GetText(kKey, "QUOTE"), "say \"hi\" to C:\\path");
   EXPECT_EQ(reread.GetText("hkey_current_user\\software\\velmor\\pricelistex \\settings\\handle exists", ""),
             "default");
-  const std::string text = ReadFile(store.File());
+  const std::string text = testsupport::FileBytes(store.File());
   EXPECT_NE(text.find("\"-NEVER-\"=dword:00000003"), std::string::npos) << text;
   EXPECT_NE(text.find("\"Quote\"=\"say \\\"hi\\\" to C:\\\\path\""), std::string::npos) << text;
   EXPECT_NE(text.find("@=\"default\""), std::string::npos) << text;
@@ -80,7 +74,7 @@ TEST_F(StoreTest, ReadsWhatTheFormatAllows) {
   EXPECT_EQ(store.SubKeys("HKEY_CURRENT_USER\\Software\\A"), std::vector<std::string>{"Child"});
   // A value of a type the store does not model is written back as it was.
   store.SetText("HKEY_CURRENT_USER\\Software\\A", "New", "n");
-  EXPECT_NE(ReadFile(store.File()).find("\"Binary\"=hex:01,02,03,04"), std::string::npos);
+  EXPECT_NE(testsupport::FileBytes(store.File()).find("\"Binary\"=hex:01,02,03,04"), std::string::npos);
 }
 
 TEST_F(StoreTest, DamagedFileIsReportedWithItsLineAndNeverOverwritten) {
@@ -92,7 +86,7 @@ TEST_F(StoreTest, DamagedFileIsReportedWithItsLineAndNeverOverwritten) {
                        "damaged at line 5");
   EXPECT_COM_ERROR_HAS(store.SetText("HKEY_CURRENT_USER\\Software\\A", "Other", "3"), com::vbErr::PathFileAccess,
                        "damaged at line 5");
-  EXPECT_EQ(ReadFile(store.File()), damaged);
+  EXPECT_EQ(testsupport::FileBytes(store.File()), damaged);
 }
 
 TEST_F(StoreTest, ChangesByAnotherWriterAreSeenAndKept) {
@@ -172,7 +166,7 @@ TEST_F(StoreTest, AReadOnlyFileIsNeverReplaced) {
   WriteFile(store.File(), before);
   ::chmod(store.File().c_str(), 0400);
   EXPECT_COM_ERROR_HAS(store.SetText("HKEY_CURRENT_USER\\K", "A", "2"), com::vbErr::PathFileAccess, "read-only");
-  EXPECT_EQ(ReadFile(store.File()), before);
+  EXPECT_EQ(testsupport::FileBytes(store.File()), before);
   EXPECT_EQ(store.GetText("HKEY_CURRENT_USER\\K", "A"), "1");
 }
 
@@ -187,7 +181,7 @@ TEST_F(StoreTest, AWriteKeepsTheFilesComments) {
             "# at the end\r\n");
   store.SetText("HKEY_CURRENT_USER\\K", "A", "changed");
   store.DeleteValue("HKEY_CURRENT_USER\\K", "B");
-  const std::string text = ReadFile(store.File());
+  const std::string text = testsupport::FileBytes(store.File());
   EXPECT_NE(text.find("; about the key\r\n[HKEY_CURRENT_USER\\K]\r\n; about A\r\n\"A\"=\"changed\"\r\n"),
             std::string::npos)
       << text;
@@ -203,8 +197,8 @@ TEST_F(StoreTest, TransientValuesAreReadButNeverWritten) {
   EXPECT_EQ(other.GetText("HKEY_CURRENT_USER\\K", "kept"), "run") << "every store of the process sees them";
   EXPECT_EQ(store.SubKeys("HKEY_CURRENT_USER\\K"), std::vector<std::string>{"Run"});
   store.SetText("HKEY_CURRENT_USER\\K", "Other", "x");  // a write while they are set
-  EXPECT_EQ(ReadFile(store.File()).find("SECRET9"), std::string::npos);
-  EXPECT_EQ(ReadFile(store.File()).find("\"run\""), std::string::npos);
+  EXPECT_EQ(testsupport::FileBytes(store.File()).find("SECRET9"), std::string::npos);
+  EXPECT_EQ(testsupport::FileBytes(store.File()).find("\"run\""), std::string::npos);
   registry::Store::ClearTransient();
   EXPECT_EQ(store.GetText("HKEY_CURRENT_USER\\K", "Kept"), "file");
   EXPECT_FALSE(store.KeyExists("HKEY_CURRENT_USER\\K\\Run"));

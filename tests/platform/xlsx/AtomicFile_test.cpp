@@ -16,7 +16,6 @@
 namespace {
 
 using Step = xlsx::AtomicFile::Step;
-using testsupport::ReadBytes;
 using testsupport::WriteBytes;
 
 class AtomicFileTest : public ::testing::Test {
@@ -52,7 +51,7 @@ TEST_F(AtomicFileTest, ReplacesTheFileSyncedAroundTheRenameAndKeepsItsMode) {
     return false;
   });
   xlsx::AtomicFile::Replace(book, "new bytes");
-  EXPECT_EQ(ReadBytes(book), "new bytes");
+  EXPECT_EQ(testsupport::FileBytes(book), "new bytes");
   EXPECT_EQ(ModeOf(book), 0640u);
   EXPECT_EQ(steps,
             (std::vector<Step>{Step::Create, Step::Write, Step::Mode, Step::Sync, Step::Rename, Step::SyncFolder}));
@@ -102,7 +101,7 @@ TEST_F(AtomicFileTest, AFailedStepLeavesTheBookAsItWasAndSaysWhy) {
     xlsx::AtomicFile::SetHook([&](Step step) { return step == c.step; });
     EXPECT_COM_ERROR_HAS(xlsx::AtomicFile::Replace(book, "new"), com::vbErr::PathFileAccess,
                          book.string() + ": cannot be written: " + c.message);
-    EXPECT_EQ(ReadBytes(book), c.content) << c.message;
+    EXPECT_EQ(testsupport::FileBytes(book), c.content) << c.message;
     EXPECT_EQ(Names(), std::vector<std::string>{"book.xlsx"}) << c.message;
   }
 }
@@ -123,7 +122,7 @@ TEST_F(AtomicFileTest, RemovesTheLeftoversOfInterruptedSavesOfThatBook) {
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
   xlsx::AtomicFile::Replace(book, "new");
   ::close(held);
-  EXPECT_EQ(ReadBytes(book), "new");
+  EXPECT_EQ(testsupport::FileBytes(book), "new");
   EXPECT_EQ(Names(), (std::vector<std::string>{".book.xlsx.tmp-folder", ".book.xlsx.tmp-held00",
                                                ".book.xlsx.tmp-link00", ".book.xlsx.tmp-toolong1",
                                                ".other.xlsx.tmp-a1B2c3", "book.xlsx", "book.xlsx.tmp-a1B2c3"}));
@@ -140,7 +139,7 @@ TEST_F(AtomicFileTest, AFolderLockedForLongIsReplacedInWithoutTheCleanUp) {
   ASSERT_EQ(::flock(folder, LOCK_EX), 0);
   xlsx::AtomicFile::Replace(book, "new");
   ::close(folder);
-  EXPECT_EQ(ReadBytes(book), "new");
+  EXPECT_EQ(testsupport::FileBytes(book), "new");
   EXPECT_EQ(Names(), (std::vector<std::string>{".book.xlsx.tmp-a1B2c3", "book.xlsx"}));
 }
 

@@ -16,7 +16,6 @@ namespace {
 
 using testsupport::MinimalParts;
 using testsupport::Parts;
-using testsupport::ReadBytes;
 using testsupport::ReadPackage;
 using testsupport::WriteBytes;
 using testsupport::WritePackage;
@@ -483,7 +482,7 @@ TEST_F(DocumentTest, PartsCutAtAnyPointAreRefusedCleanly) {
 TEST_F(DocumentTest, RefusesFilesThatAreNoSoundZipPackage) {
   const std::filesystem::path good = Path("good.xlsx");
   WritePackage(good, MinimalParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"));
-  const std::string bytes = ReadBytes(good);
+  const std::string bytes = testsupport::FileBytes(good);
 
   WriteBytes(Path("text.xlsx"), "just some text, not a package");
   EXPECT_COM_ERROR_HAS(Document::Open(Path("text.xlsx")), xlsx::kFileFormatError, "not a workbook");
@@ -580,7 +579,7 @@ TEST_F(DocumentTest, SavingThroughALinkWritesItsTarget) {
 TEST_F(DocumentTest, AFailedSaveLeavesTheOriginalAndNoTemporaryFile) {
   const std::filesystem::path file = Path("keep.xlsx");
   WritePackage(file, MinimalParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"));
-  const std::string before = ReadBytes(file);
+  const std::string before = testsupport::FileBytes(file);
   auto doc = Document::Open(file);
   doc->Sheets()[0]->SetNumber(1, 1, 99);
   for (int part : {1, 3, 6}) {
@@ -588,7 +587,7 @@ TEST_F(DocumentTest, AFailedSaveLeavesTheOriginalAndNoTemporaryFile) {
     EXPECT_COM_ERROR_HAS(doc->Save(file), com::vbErr::PathFileAccess, "injected failure");
   }
   xlsx::ZipWriter::FailAtPart(0);
-  EXPECT_EQ(ReadBytes(file), before);
+  EXPECT_EQ(testsupport::FileBytes(file), before);
   size_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
     ++files;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/xlsx/ZipArchive.h"
+#include "tests/support/FileBytes.h"
 
 namespace testsupport {
 
@@ -83,13 +84,6 @@ inline std::vector<std::pair<std::string, std::string>> ReadPackage(const std::f
     if (!zip.Entries()[i].name.empty()) parts.emplace_back(zip.Entries()[i].name, zip.Read(i));
   }
   return parts;
-}
-
-inline std::string ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {

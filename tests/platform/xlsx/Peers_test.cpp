@@ -161,11 +161,11 @@ TEST_F(PeersTest, LibreOfficeConvertsANewWorkbookWeSaved) {
 
   const auto csv = Convert(file, "csv", home.Path());
   ASSERT_EQ(csv.status, 0) << csv.output;
-  EXPECT_EQ(testsupport::ReadBytes(home.Path() / "ours.csv"),
+  EXPECT_EQ(testsupport::FileBytes(home.Path() / "ours.csv"),
             "product,price,start,\n\"WIDGET, large\",12.50,2024-01-15,TRUE\n");
   const auto fods = Convert(file, "fods", home.Path());
   ASSERT_EQ(fods.status, 0) << fods.output;
-  const std::string meta = testsupport::ReadBytes(home.Path() / "ours.fods");
+  const std::string meta = testsupport::FileBytes(home.Path() / "ours.fods");
   EXPECT_NE(
       meta.find(
           "<meta:user-defined meta:name=\"PriceListBrowse\" meta:value-type=\"boolean\">true</meta:user-defined>"),
@@ -198,7 +198,7 @@ TEST_F(PeersTest, DatesStayDatesWhenABookIsSavedAgain) {
   EXPECT_NE(read.output.find("cell\tSheet1\tA2\tdate\t2015-06-08 00:00:00\n"), std::string::npos) << read.output;
   const auto csv = Convert(file, "csv", home.Path());
   ASSERT_EQ(csv.status, 0) << csv.output;
-  EXPECT_EQ(testsupport::ReadBytes(home.Path() / "dates.csv"), "start,price\n08/06/2015,\n");
+  EXPECT_EQ(testsupport::FileBytes(home.Path() / "dates.csv"), "start,price\n08/06/2015,\n");
 }
 
 }  // namespace

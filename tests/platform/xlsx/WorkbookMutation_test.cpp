@@ -79,7 +79,7 @@ TEST(WorkbookMutationTest, EveryMutatedInputIsReadOrRefusedWithOurError) {
   ASSERT_GE(seeds.size(), 3u);
   Outcome outcome;
   for (const auto& seed : seeds) {
-    const std::string input = testsupport::ReadBytes(seed);
+    const std::string input = testsupport::FileBytes(seed);
     ASSERT_NO_THROW(xlsxfuzz::ReadWorkbookInput(input)) << seed << " must be a sound seed";
     std::mt19937 random(20261222);
     const bool isPackage = input.starts_with("PK");
