@@ -1,8 +1,8 @@
 #include "components/common/FieldDate.h"
 
 #include "components/common/IsBlank.h"
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
-#include "platform/com/Quoted.h"
 
 namespace common {
 
@@ -13,7 +13,7 @@ com::Date FieldDate(const com::Variant& value) {
     if (IsBlank(*text)) return com::Date();
     if (auto date = com::Date::FromIso(*text)) return *date;
   }
-  const std::string shown = value.IsString() ? com::Quoted(*value.IfString()) : value.TypeName();
+  const std::string shown = value.IsString() ? base::Quoted(*value.IfString()) : value.TypeName();
   throw com::Error(com::vbErr::TypeMismatch, "FieldDate",
                    "Type mismatch: the database value " + shown + " is not a date");
 }

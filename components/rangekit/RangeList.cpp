@@ -7,7 +7,6 @@
 #include "components/rangekit/RangeAdministrator.h"
 #include "platform/base/Text.h"
 #include "platform/com/Error.h"
-#include "platform/com/Quoted.h"
 
 namespace rangekit {
 namespace {
@@ -160,13 +159,13 @@ bool RangeList::GetNumber(const std::string& name, double& value, int32_t lRow) 
     const auto number = com::ParseNumber(*text);
     if (!number)
       Fail(com::vbErr::TypeMismatch,
-           "Type mismatch: " + Where(name, lRow) + " holds " + com::Quoted(*text) + ", not a number");
+           "Type mismatch: " + Where(name, lRow) + " holds " + base::Quoted(*text) + ", not a number");
     value = *number;
   } else if (const com::Date* date = v.IfDate()) {
     value = date->Value();
   } else {
     Fail(com::vbErr::TypeMismatch,
-         "Type mismatch: " + Where(name, lRow) + " holds " + com::Quoted(v.ToString()) + ", not a number");
+         "Type mismatch: " + Where(name, lRow) + " holds " + base::Quoted(v.ToString()) + ", not a number");
   }
   return true;
 }
@@ -187,7 +186,7 @@ bool RangeList::GetDate(const std::string& name, com::Date& value, int32_t lRow)
     }
   }
   Fail(com::vbErr::TypeMismatch,
-       "Type mismatch: " + Where(name, lRow) + " holds " + com::Quoted(v.ToString()) + ", not a date");
+       "Type mismatch: " + Where(name, lRow) + " holds " + base::Quoted(v.ToString()) + ", not a date");
 }
 
 void RangeList::SetText(const std::string& name, const std::string& value, int32_t lRow) {

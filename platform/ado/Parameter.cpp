@@ -4,7 +4,6 @@
 #include "platform/ado/Provider.h"
 #include "platform/base/Text.h"
 #include "platform/com/Error.h"
-#include "platform/com/Quoted.h"
 
 namespace ado {
 
@@ -23,7 +22,7 @@ void Parameter::CheckLength(const std::string& text) const {
   if (mayBeLong && count > static_cast<size_t>(m_lSize)) {
     throw com::Error(adErr::DataOverflow, "Parameter",
                      "Parameter '" + m_sName + "' takes at most " + std::to_string(m_lSize) +
-                         " characters; the value " + com::Quoted(text) + " has " + std::to_string(count));
+                         " characters; the value " + base::Quoted(text) + " has " + std::to_string(count));
   }
 }
 

@@ -76,4 +76,11 @@ std::string PadCut(std::string_view text, size_t width) {
   return out;
 }
 
+std::string CutForMessage(std::string_view text, size_t characters) {
+  const std::string_view kept = MidChars(text, 1, characters);
+  return kept.size() == text.size() ? std::string(text) : std::string(kept) + "\xE2\x80\xA6";
+}
+
+std::string Quoted(std::string_view text) { return "\"" + CutForMessage(text) + "\""; }
+
 }  // namespace base

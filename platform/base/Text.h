@@ -36,4 +36,12 @@ std::string_view MidChars(std::string_view text, size_t start, size_t count);
 // The text cut to width characters, or padded with spaces to width characters.
 std::string PadCut(std::string_view text, size_t width);
 
+// Outside input (a cell's text, an answer, a setting) as a message quotes it: in double quotes and
+// cut after kQuotedCharacters characters with "…", so that a message stays readable whatever the
+// value holds (a 40,000-character cell must not make a 40 KB message).
+inline constexpr size_t kQuotedCharacters = 60;
+// The first `characters` characters of the text, followed by "…" when there were more.
+std::string CutForMessage(std::string_view text, size_t characters = kQuotedCharacters);
+std::string Quoted(std::string_view text);
+
 }  // namespace base

@@ -13,7 +13,6 @@
 #include "platform/ado/SqlDialect.h"
 #include "platform/base/Text.h"
 #include "platform/com/Error.h"
-#include "platform/com/Quoted.h"
 
 namespace ado::detail {
 namespace {
@@ -223,7 +222,7 @@ std::string Seconds(const std::string& key, const std::string& value) {
                       std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (!digits) {
     throw com::Error(adErr::InvalidArgument, "Connection",
-                     key + " must be a whole number of seconds, not " + com::Quoted(value));
+                     key + " must be a whole number of seconds, not " + base::Quoted(value));
   }
   return value;
 }
@@ -273,7 +272,7 @@ std::shared_ptr<Provider> OpenPostgres(const ConnectionString& connectionString)
       std::string knownKeys;
       for (const auto& [k, keyword] : keys) knownKeys += (knownKeys.empty() ? "" : ", ") + k;
       throw com::Error(adErr::InvalidArgument, "Connection",
-                       "Provider=PostgreSQL does not know the key " + com::Quoted(key) + " (it knows " + knownKeys +
+                       "Provider=PostgreSQL does not know the key " + base::Quoted(key) + " (it knows " + knownKeys +
                            ", statement timeout)");
     }
   }

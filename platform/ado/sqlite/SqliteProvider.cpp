@@ -12,7 +12,6 @@
 #include "platform/ado/SqlDialect.h"
 #include "platform/base/Text.h"
 #include "platform/com/Error.h"
-#include "platform/com/Quoted.h"
 
 namespace ado::detail {
 namespace {
@@ -300,7 +299,7 @@ int BusySeconds(const ConnectionString& connectionString) {
   if (ec != std::errc() || end != text->data() + text->size() || seconds < 0 || seconds > kMaxBusySeconds) {
     throw com::Error(adErr::InvalidArgument, "Connection",
                      "Busy Timeout is a whole number of seconds from 0 to " + std::to_string(kMaxBusySeconds) +
-                         ", not " + com::Quoted(*text));
+                         ", not " + base::Quoted(*text));
   }
   return seconds;
 }

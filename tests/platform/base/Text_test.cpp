@@ -58,6 +58,9 @@ TEST(TextTest, LengthsCutsAndPadsCountCharacters) {
   EXPECT_EQ(base::PadCut("Käse-ß", 3), "Käs") << "cut between characters, never inside one";
   EXPECT_EQ(base::PadCut("", 2), "  ");
   EXPECT_EQ(base::CharCount(base::PadCut("ßßß", 30)), 30u);
+  EXPECT_EQ(base::CutForMessage("Käse", 4), "Käse");
+  EXPECT_EQ(base::CutForMessage("Käse-ß", 2), "K\xC3\xA4\xE2\x80\xA6") << "never inside a character";
+  EXPECT_EQ(base::Quoted(std::string(100, 'x')), "\"" + std::string(base::kQuotedCharacters, 'x') + "\xE2\x80\xA6\"");
 }
 
 }  // namespace
