@@ -75,13 +75,20 @@ bool RangeAdministrator::Run() {
   const auto book = m_list.Worksheet()->Book();
   const excel::Workbook::NamesState before = book->SaveNames();
   bool finished = false;
+  m_list.HoldCaptions();
   try {
     finished = ui::Current().Administer(*this);
   } catch (...) {
+    m_list.DropHeldCaptions();
     book->RestoreNames(before);
     throw;
   }
-  if (!finished) book->RestoreNames(before);
+  if (finished) {
+    m_list.WriteHeldCaptions();
+  } else {
+    m_list.DropHeldCaptions();
+    book->RestoreNames(before);
+  }
   return finished;
 }
 

@@ -416,14 +416,14 @@ void RangeList::LayoutStandardSheet(int32_t lSopLists, int32_t lPopLists, int32_
     const contracts::RangeDefinition* definition = FindDefinition(name);
     if (definition == nullptr) Fail(com::vbObjectError, "There is no range named " + name + " to place");
     PlaceRange(name, xlsx::Area{kFirstDataRow, column, lastRow, column}.ToString());
-    if (captions) m_sheet->Value(kHeadingRow, column, com::Variant(definition->Heading()));
+    if (captions) WriteCaption(kHeadingRow, column, definition->Heading());
     ++column;
   };
   const auto placeCell = [&](const std::string& name, int32_t row, int32_t labelColumn) {
     const contracts::RangeDefinition* definition = FindDefinition(name);
     if (definition == nullptr) Fail(com::vbObjectError, "There is no range named " + name + " to place");
     PlaceRange(name, xlsx::Area{row, labelColumn + 1, row, labelColumn + 1}.ToString());
-    if (captions) m_sheet->Value(row, labelColumn, com::Variant(definition->Label()));
+    if (captions) WriteCaption(row, labelColumn, definition->Label());
   };
   for (const char* name : {"product", "customer", "customer_name", "product_desc", "standard_price", "standard_cost"}) {
     placeColumn(name);
@@ -441,6 +441,21 @@ void RangeList::LayoutStandardSheet(int32_t lSopLists, int32_t lPopLists, int32_
       }
     }
   }
+}
+
+void RangeList::WriteCaption(int32_t row, int32_t column, const std::string& text) {
+  if (m_aHeldCaptions) {
+    m_aHeldCaptions->push_back({row, column, text});
+  } else {
+    m_sheet->Value(row, column, com::Variant(text));
+  }
+}
+
+void RangeList::WriteHeldCaptions() {
+  if (!m_aHeldCaptions) return;
+  std::vector<Caption> captions = std::move(*m_aHeldCaptions);
+  m_aHeldCaptions.reset();
+  for (const Caption& c : captions) m_sheet->Value(c.row, c.column, com::Variant(c.text));
 }
 
 }  // namespace rangekit

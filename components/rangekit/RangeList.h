@@ -68,6 +68,11 @@ class RangeList : public contracts::IrList {
   void PlaceRange(const std::string& name, const std::string& address) override;
   bool RemoveRange(const std::string& name) override;
   void LayoutStandardSheet(int32_t lSopLists, int32_t lPopLists, int32_t lRows) override;
+  // While an administration runs, the captions a layout writes wait here and reach the cells
+  // only when it is finished: a cancel leaves the cells as they were.
+  void HoldCaptions() { m_aHeldCaptions.emplace(); }
+  void WriteHeldCaptions();
+  void DropHeldCaptions() { m_aHeldCaptions.reset(); }
 
   // Where a range is placed ("$B$2:$B$101"), empty when the sheet does not carry it.
   std::string PlacedAddress(const std::string& name);
@@ -92,6 +97,13 @@ class RangeList : public contracts::IrList {
   RangeGroupList m_groups;
   std::weak_ptr<com::Dispatch> m_oOwner;
   std::optional<std::vector<std::string>> m_aPreparedClear;
+  struct Caption {
+    int32_t row;
+    int32_t column;
+    std::string text;
+  };
+  std::optional<std::vector<Caption>> m_aHeldCaptions;
+  void WriteCaption(int32_t row, int32_t column, const std::string& text);
 };
 
 }  // namespace rangekit

@@ -172,12 +172,15 @@ TEST_F(PricesheetCommandsTest, ACancelledAdministrationWritesNothing) {
   ASSERT_EQ(Pricesheet({"setup", "--demo", demo.string()}).status, 0);
   ASSERT_EQ(Pricesheet({"admin", book.string(), "--layout", "sop=1,pop=0,rows=10", "--no-input"}).status, 0);
   const std::string before = testsupport::FileBytes(book);
-  auto run =
-      Pricesheet({"admin", book.string(), "--no-input", "--answer", "admin * = place sop_price01 I6:I9; cancel"});
-  EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(run.output.find("saved the ranges"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("left as they were"), std::string::npos) << run.output;
-  EXPECT_TRUE(testsupport::FileBytes(book) == before) << "the file was written";
+  // A layout writes the captions of its lists into cells: a cancel takes those back as well.
+  for (const char* answer : {"admin * = place sop_price01 I6:I9; cancel", "admin * = layout 2 1 20; cancel"}) {
+    SCOPED_TRACE(answer);
+    auto run = Pricesheet({"admin", book.string(), "--no-input", "--answer", answer});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("saved the ranges"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("left as they were"), std::string::npos) << run.output;
+    EXPECT_TRUE(testsupport::FileBytes(book) == before) << "the file was written";
+  }
 }
 
 // A chart sheet in view is no spreadsheet: nothing is done to the worksheet beside it.
