@@ -4,10 +4,13 @@
 // the size fails (nothing is ever cut) and a value the type cannot take fails, both naming the
 // parameter. Empty and Null are bound as SQL NULL.
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/ado/AdoConstants.h"
+#include "platform/com/Date.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
 
@@ -31,6 +34,22 @@ class Parameter : public com::Dispatch {
   // for many rows sets its parameters again and again).
   void Value(const std::string& text);
   void Value(const char* text) { Value(std::string(text)); }
+  // A number or a date of the parameter's own type is taken as it is, without the conversions
+  // of the general form; only an exact double takes this form (an int or a bool keeps its type).
+  void Value(std::same_as<double> auto number) {
+    if (m_lType == adDouble) {
+      m_vValue = number;
+    } else {
+      Value(com::Variant(number));
+    }
+  }
+  void Value(const com::Date& date) {
+    if (m_lType == adDate) {
+      m_vValue = date;
+    } else {
+      Value(com::Variant(date));
+    }
+  }
 
  protected:
   const com::MemberTable& Members() const override;

@@ -93,6 +93,7 @@ class SqliteStatement : public ProviderStatement, public std::enable_shared_from
   std::weak_ptr<SqliteCursor> m_active;
   std::shared_ptr<DoneCursor> m_done;
   std::vector<std::string> m_aTexts;  // texts made for the parameters of the current run
+  bool m_bFinished = false;           // reset after its last run, ready to be bound
 };
 
 // Rows read straight from the statement. When the statement runs again while rows are left,
@@ -230,8 +231,10 @@ void SqliteStatement::Bind(int index, const Parameter& parameter) {
 
 std::shared_ptr<Cursor> SqliteStatement::Execute(std::span<const std::shared_ptr<Parameter>> parameters) {
   if (auto active = m_active.lock()) active->Detach();
-  // Every placeholder is bound anew (Null included), so old bindings need no clearing.
-  sqlite3_reset(m_statement);
+  // Every placeholder is bound anew (Null included), so old bindings need no clearing. A
+  // statement without rows was reset when it finished.
+  if (!m_bFinished) sqlite3_reset(m_statement);
+  m_bFinished = false;
   if (m_aTexts.size() < parameters.size()) m_aTexts.resize(parameters.size());
   for (size_t i = 0; i < parameters.size(); ++i) Bind(static_cast<int>(i) + 1, *parameters[i]);
   const int rc = sqlite3_step(m_statement);
@@ -239,6 +242,7 @@ std::shared_ptr<Cursor> SqliteStatement::Execute(std::span<const std::shared_ptr
   if (m_aNames.empty()) {
     // A statement without rows is finished here; its one result object is reused.
     sqlite3_reset(m_statement);
+    m_bFinished = true;
     if (!m_done) m_done = std::make_shared<DoneCursor>();
     m_done->changes = sqlite3_changes64(m_db->handle);
     return m_done;

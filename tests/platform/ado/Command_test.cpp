@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/ado/AdoConstants.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/Parameter.h"
 #include "platform/ado/Recordset.h"
 #include "tests/platform/ado/TestDatabase.h"
 #include "tests/support/ErrorMatchers.h"
@@ -144,6 +148,33 @@ TEST_P(CommandTest, ATextLongerThanItsParameterFailsNamingItAndNothingIsCut) {
   insert->Execute();
   auto rs = c->Execute("select product_code from price");
   EXPECT_EQ(rs->Fields(0).Value().ToString(), twenty);
+}
+
+// A value of another type than the parameter's is converted as the parameter's type asks,
+// whichever form of Value sets it.
+TEST(ParameterTest, ValuesOfOtherTypesTakeTheParametersType) {
+  const Date day = Date::FromYmd(2015, 6, 8);
+  struct Case {
+    int32_t type;
+    std::function<void(ado::Parameter&)> set;
+    Variant expected;
+  };
+  const std::vector<Case> cases = {
+      {adVarChar, [](ado::Parameter& p) { p.Value(2.5); }, Variant("2.5")},
+      {adVarChar, [](ado::Parameter& p) { p.Value(true); }, Variant("True")},
+      {adVarChar, [&](ado::Parameter& p) { p.Value(day); }, Variant(Variant(day).ToString())},
+      {adDouble, [](ado::Parameter& p) { p.Value(3); }, Variant(3.0)},
+      {adDouble, [](ado::Parameter& p) { p.Value(2.5); }, Variant(2.5)},
+      {adDouble, [&](ado::Parameter& p) { p.Value(day); }, Variant(day.Value())},
+      {adDate, [&](ado::Parameter& p) { p.Value(day); }, Variant(day)},
+      {adDate, [&](ado::Parameter& p) { p.Value(day.Value()); }, Variant(day)},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    ado::Parameter p("p", cases[i].type, 20);
+    cases[i].set(p);
+    EXPECT_EQ(p.Value(), cases[i].expected);
+  }
 }
 
 TEST_P(CommandTest, ParameterErrorsNameTheParameter) {
