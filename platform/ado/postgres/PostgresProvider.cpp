@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/ado/AdoConstants.h"
+#include "platform/ado/FaultHook.h"
 #include "platform/ado/SqlDialect.h"
 #include "platform/base/Text.h"
 #include "platform/com/Error.h"
@@ -147,6 +148,7 @@ class PgStatement : public ProviderStatement {
       }
       values[i] = texts[i].c_str();
     }
+    FaultHook::Reach(kName, "Execute", m_sSql);
     PGresult* res = PQexecPrepared(m_link->conn, m_sName.c_str(), static_cast<int>(values.size()), values.data(),
                                    nullptr, nullptr, 0);
     const ExecStatusType status = res != nullptr ? PQresultStatus(res) : PGRES_FATAL_ERROR;
@@ -171,6 +173,7 @@ class PgProvider : public Provider {
   std::string Name() const override { return kName; }
 
   std::shared_ptr<ProviderStatement> Prepare(const std::string& sql) override {
+    FaultHook::Reach(kName, "Prepare", sql);
     const TranslatedSql translated = TranslateSql(sql, PlaceholderStyle::Dollar);
     const std::string name = "ado_" + std::to_string(Id()) + "_" + std::to_string(++m_lNext);
     // Parameter types are left to the server: it takes them from the columns they meet.
@@ -186,17 +189,18 @@ class PgProvider : public Provider {
   // second fails with a serialization error and rolls back), so a table never ends as a mix
   // of the two. Under the default level the second one's DELETE misses the rows the first
   // inserted, and both sets stay.
-  void Begin() override { Exec("BEGIN ISOLATION LEVEL SERIALIZABLE"); }
+  void Begin() override { Exec("BeginTrans", "BEGIN ISOLATION LEVEL SERIALIZABLE"); }
   void Commit() override {
     // A transaction in which a statement failed is rolled back by COMMIT without an error.
-    if (Exec("COMMIT") == "ROLLBACK") {
+    if (Exec("CommitTrans", "COMMIT") == "ROLLBACK") {
       ThrowProviderError(kName, "CommitTrans: the transaction was rolled back because a statement in it failed");
     }
   }
-  void Rollback() override { Exec("ROLLBACK"); }
+  void Rollback() override { Exec("RollbackTrans", "ROLLBACK"); }
 
  private:
-  std::string Exec(const char* sql) {
+  std::string Exec(const char* call, const char* sql) {
+    FaultHook::Reach(kName, call, sql);
     Result res(PQexec(m_link->conn, sql));
     if (res.res == nullptr || PQresultStatus(res.res) != PGRES_COMMAND_OK) {
       ThrowProviderError(kName, ResultMessage(m_link->conn, res.res), sql);
@@ -295,6 +299,7 @@ std::shared_ptr<Provider> OpenPostgres(const ConnectionString& connectionString)
   }
   k.push_back(nullptr);
   v.push_back(nullptr);
+  FaultHook::Reach(kName, "Open", connectionString.Masked());
   auto link = std::make_shared<Link>();
   link->conn = PQconnectdbParams(k.data(), v.data(), 0);
   if (link->conn == nullptr || PQstatus(link->conn) != CONNECTION_OK) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/ado/AdoConstants.h"
+#include "platform/ado/FaultHook.h"
 #include "platform/ado/SqlDialect.h"
 #include "platform/base/Text.h"
 #include "platform/com/Error.h"
@@ -131,6 +132,7 @@ class SqliteCursor : public Cursor {
   bool Step(std::vector<com::Variant>& values) {
     if (m_bDone) return false;
     if (!m_bPendingRow) {
+      FaultHook::Reach(kName, "Fetch", m_statement->Sql());
       const int rc = sqlite3_step(m_statement->Handle());
       if (rc == SQLITE_DONE) {
         m_bDone = true;
@@ -231,6 +233,7 @@ void SqliteStatement::Bind(int index, const Parameter& parameter) {
 
 std::shared_ptr<Cursor> SqliteStatement::Execute(std::span<const std::shared_ptr<Parameter>> parameters) {
   if (auto active = m_active.lock()) active->Detach();
+  FaultHook::Reach(kName, "Execute", m_sSql);
   // Every placeholder is bound anew (Null included), so old bindings need no clearing. A
   // statement without rows was reset when it finished.
   if (!m_bFinished) sqlite3_reset(m_statement);
@@ -258,6 +261,7 @@ class SqliteProvider : public Provider {
   std::string Name() const override { return kName; }
 
   std::shared_ptr<ProviderStatement> Prepare(const std::string& sql) override {
+    FaultHook::Reach(kName, "Prepare", sql);
     const TranslatedSql translated = TranslateSql(sql, PlaceholderStyle::Question);
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
@@ -277,12 +281,13 @@ class SqliteProvider : public Provider {
 
   // Immediate: a second writer waits (the busy timeout) before its transaction reads anything,
   // instead of failing on a lock it cannot upgrade once the first one commits.
-  void Begin() override { Exec("BEGIN IMMEDIATE"); }
-  void Commit() override { Exec("COMMIT"); }
-  void Rollback() override { Exec("ROLLBACK"); }
+  void Begin() override { Exec("BeginTrans", "BEGIN IMMEDIATE"); }
+  void Commit() override { Exec("CommitTrans", "COMMIT"); }
+  void Rollback() override { Exec("RollbackTrans", "ROLLBACK"); }
 
  private:
-  void Exec(const char* sql) {
+  void Exec(const char* call, const char* sql) {
+    FaultHook::Reach(kName, call, sql);
     char* message = nullptr;
     if (sqlite3_exec(m_db->handle, sql, nullptr, nullptr, &message) != SQLITE_OK) {
       const std::string text = FailureText(*m_db, message);
@@ -335,6 +340,7 @@ std::shared_ptr<Provider> OpenSqlite(const ConnectionString& connectionString, O
   }
   auto db = std::make_shared<Database>();
   db->busySeconds = BusySeconds(connectionString);
+  FaultHook::Reach(kName, "Open", *source);
   const int flags = SqliteOpenFlags(mode == OpenMode::CreateIfMissing);
   const int rc = sqlite3_open_v2(source->c_str(), &db->handle, flags, nullptr);
   if (rc != SQLITE_OK) {
