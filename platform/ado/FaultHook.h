@@ -10,9 +10,9 @@
 //     fail:N     call N fails as its database would, with "injected fault at database call N"
 //     fail:N-    call N and every call after it fail, as when the database has gone away
 //     stop:N     the process stops itself (SIGSTOP) before call N and goes on when continued
-// Calls are numbered from 1 across the whole process. A build configured with
-// -DPRICESHEET_ADO_FAULT_HOOK=OFF has no hook at all; otherwise an unset variable costs one test
-// of a flag per call.
+// Calls are numbered from 1 across the whole process. Only a build configured with
+// -DPRICESHEET_ADO_FAULT_HOOK=ON (the test presets) has the hook, and there an unset variable
+// costs one test of a flag per call; in any other build it is nothing.
 
 #include <string_view>
 
