@@ -11,76 +11,17 @@
 #include <memory>
 #include <string>
 
-#include "bench/support/ErpDataSet.h"
-#include "engine/contracts/IrList.h"
-#include "engine/sheet/clsPriceListSheet.h"
-#include "platform/ado/Connection.h"
+#include "bench/support/DataSet50k.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Error.h"
-#include "platform/excel/Application.h"
-#include "platform/excel/Workbook.h"
-#include "platform/excel/Workbooks.h"
-#include "platform/excel/Worksheet.h"
 #include "platform/registry/Store.h"
-
-namespace {
-
-constexpr int kStockItems = 20000;
-constexpr int kCustomers = 2000;
-constexpr int kLists = 10;
-constexpr int kRows = 5000;
-
-void WriteErp(const std::filesystem::path& file) {
-  auto connection = std::make_shared<ado::Connection>();
-  connection->Open("Provider=SQLite;Data Source=" + file.string(), ado::OpenMode::CreateIfMissing);
-  bench::FillErp(connection, kStockItems, kCustomers);
-  bench::StoreSalesLists(connection, kLists, kRows, kStockItems, kCustomers);
-  connection->Close();
-}
-
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
-void WriteWorkbook(const std::filesystem::path& file) {
-  auto app = excel::Application::Create();
-  auto book = app->Workbooks()->Add();
-  auto sheet = book->ActiveSheet();
-  sheet->Name("Prices");
-  OrvPriceListEx::clsPriceListSheet layout;
-  layout.WrkActive(sheet);
-  layout.DefineRanges();
-  contracts::IrList& list = *layout.IrList();
-  list.LayoutStandardSheet(kLists, 0, kRows);
-  for (int l = 0; l < kLists; ++l) {
-    const std::string n = Two(l + 1);
-    list.SetText("sop_price_list" + n, bench::GeneratedListCode(l), 1);
-    list.SetText("sop_currency_code" + n, "GBP", 1);
-    list.SetText("sop_description" + n, "Bench list " + std::to_string(l + 1), 1);
-    for (int r = 0; r < kRows; ++r) {
-      const bench::SalesLine line = bench::GeneratedSalesLine(l, r, kStockItems, kCustomers);
-      if (l == 0) {
-        list.SetText("product", line.product, r + 1);
-        list.SetText("customer", line.customer, r + 1);
-      }
-      list.SetNumber("sop_price" + n, line.price, r + 1);
-      list.SetText("sop_unit_code" + n, line.unit, r + 1);
-      list.SetText("sop_VAT" + n, "N", r + 1);
-      if (!line.start.IsZero()) {
-        list.SetDate("sop_start_date" + n, line.start, r + 1);
-        list.SetDate("sop_end_date" + n, line.end, r + 1);
-      }
-    }
-  }
-  book->SaveAs(file);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2 || std::string(argv[1]) == "--help") {
     std::fprintf(stderr,
                  "usage: %s DIR\nwrites DIR/erp.db (an SQLite ERP company of %d stock items and %d customers holding "
                  "%d sales lists) and DIR/prices50k.xlsx (those lists, %d rows each)\n",
-                 argv[0], kStockItems, kCustomers, kLists, kRows);
+                 argv[0], bench::k50kStockItems, bench::k50kCustomers, bench::k50kLists, bench::k50kRows);
     return 2;
   }
   const std::filesystem::path dir = argv[1];
@@ -97,8 +38,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     registry::Store::SetHome(home);
     com::ClassRegistry::RegisterServer(std::filesystem::path(PRICESHEET_BINARY_DIR) / "lib" / "RangeKit.so");
-    WriteErp(db);
-    WriteWorkbook(book);
+    bench::Write50kErp("Provider=SQLite;Data Source=" + db.string());
+    bench::Write50kWorkbook(book);
   } catch (const com::Error& e) {
     std::fprintf(stderr, "%s: %s\n", e.Source().c_str(), e.Description().c_str());
     std::filesystem::remove_all(home);
