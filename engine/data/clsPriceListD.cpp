@@ -1,5 +1,6 @@
 #include "engine/data/clsPriceListD.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <iostream>
@@ -39,6 +40,21 @@ constexpr size_t kSalesKeyWidth = kProductWidth + kCustomerWidth;
 std::string CellText(const com::Variant& value) { return value.IsEmpty() ? std::string() : value.ToString(); }
 
 // A "yyyy-mm-dd" part of a list key.
+// A part of a list key by character positions, as base::MidChars cuts it. Keys are almost
+// always ASCII, and then the characters are the bytes: no need to walk the UTF-8 each time.
+struct KeyText {
+  std::string_view text;
+  bool ascii;
+  explicit KeyText(std::string_view t)
+      : text(t), ascii(std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {}
+  std::string_view Mid(size_t start, size_t count) const {
+    if (!ascii) return base::MidChars(text, start, count);
+    if (start == 0) start = 1;
+    return start - 1 >= text.size() ? std::string_view() : text.substr(start - 1, count);
+  }
+  size_t Count() const { return ascii ? text.size() : base::CharCount(text); }
+};
+
 com::Date KeyDate(std::string_view part, const std::string& key) {
   if (part.size() == 10) {
     if (auto date = com::Date::FromIso(part)) return *date;
@@ -579,24 +595,25 @@ void clsPriceListD::ExtractDateKey(const std::string& sKey) {
   ErrorTrap trap("ExtractDateKey", kClass);
   try {
     trap.Line(1);
-    m_sProductCode = base::TrimRight(base::MidChars(sKey, 1, kProductWidth), " ");
+    const KeyText key(sKey);
+    m_sProductCode = base::TrimRight(key.Mid(1, kProductWidth), " ");
     size_t dateStart = kSalesKeyWidth + 1;
     trap.Line(2);
     if (m_ePriceMode != eSOPPriceList) {
       m_sCustomerCode.clear();
       dateStart = kProductWidth + 1;
     } else {
-      m_sCustomerCode = base::TrimRight(base::MidChars(sKey, kProductWidth + 1, kCustomerWidth), " ");
+      m_sCustomerCode = base::TrimRight(key.Mid(kProductWidth + 1, kCustomerWidth), " ");
     }
     trap.Line(3);
-    if (base::CharCount(sKey) < kSalesKeyWidth + 1) {
+    if (key.Count() < kSalesKeyWidth + 1) {
       m_dtPriceStartDate = com::Date();
       m_dtPriceEndDate = com::Date();
     } else {
       trap.Line(4);
-      m_dtPriceStartDate = KeyDate(base::MidChars(sKey, dateStart, 10), sKey);
+      m_dtPriceStartDate = KeyDate(key.Mid(dateStart, 10), sKey);
       trap.Line(5);
-      m_dtPriceEndDate = KeyDate(base::MidChars(sKey, dateStart + 10, 10), sKey);
+      m_dtPriceEndDate = KeyDate(key.Mid(dateStart + 10, 10), sKey);
     }
   } catch (...) {
     trap.Reraise();
@@ -820,15 +837,10 @@ void clsPriceListD::DebugList(std::ostream& trace) {
 
 void clsPriceListD::DebugList() {
   // The diagnostic trace goes to standard error only when asked for, so that an upload, which
-  // lists its arrays twice per price list, stays quiet in normal use.
+  // lists its arrays twice per price list, stays quiet in normal use; untraced, the array is
+  // not walked at all (every reader of it starts from its first row).
   const char* trace = std::getenv("PRICESHEET_DEBUG_TRACE");
-  if (trace != nullptr && *trace != '\0') {
-    DebugList(std::clog);
-    return;
-  }
-  StartReadXArray();
-  while (ReadNextXArray()) {
-  }
+  if (trace != nullptr && *trace != '\0') DebugList(std::clog);
 }
 
 bool clsPriceListD::InGroupOf(const std::string& sProduct, const std::string& sCustomer) const {

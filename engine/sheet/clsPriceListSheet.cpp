@@ -432,6 +432,20 @@ void clsPriceListSheet::GetHeaderRanges() {
   }
 }
 
+const clsPriceListSheet::DetailNames& clsPriceListSheet::CurrentDetailNames() {
+  DetailNames& n = m_detailNames;
+  if (n.mode == m_ePriceMode && n.index == m_iPriceIndex) return n;
+  n.mode = m_ePriceMode;
+  n.index = m_iPriceIndex;
+  n.startDate = DetRngName("start_date");
+  n.endDate = DetRngName("end_date");
+  n.newPrice = DetRngName("new_price");
+  n.price = DetRngName("price");
+  n.unitCode = DetRngName("unit_code");
+  n.vat = DetRngName("VAT");
+  return n;
+}
+
 void clsPriceListSheet::GetDetailRanges() {
   ErrorTrap trap("GetDetailRanges", kSheetModule);
   try {
@@ -441,6 +455,7 @@ void clsPriceListSheet::GetDetailRanges() {
     std::string text;
     double number = 0;
     com::Date date;
+    const DetailNames& names = CurrentDetailNames();
     trap.Line(2);
     line.IsProductCode(m_oIrList->GetText("product", text, m_lRow));
     line.ProductCode(text);
@@ -451,22 +466,22 @@ void clsPriceListSheet::GetDetailRanges() {
       line.Customer(text);
     }
     trap.Line(4);
-    line.IsStartDate(m_oIrList->GetDate(DetRngName("start_date"), date, m_lRow));
+    line.IsStartDate(m_oIrList->GetDate(names.startDate, date, m_lRow));
     line.StartDate(date);
     trap.Line(5);
-    line.IsEndDate(m_oIrList->GetDate(DetRngName("end_date"), date, m_lRow));
+    line.IsEndDate(m_oIrList->GetDate(names.endDate, date, m_lRow));
     line.EndDate(date);
     trap.Line(6);
-    line.IsNewPrice(m_oIrList->GetNumber(DetRngName("new_price"), number, m_lRow));
+    line.IsNewPrice(m_oIrList->GetNumber(names.newPrice, number, m_lRow));
     line.NewPrice(number);
     trap.Line(7);
-    line.IsPrice(m_oIrList->GetNumber(DetRngName("price"), number, m_lRow));
+    line.IsPrice(m_oIrList->GetNumber(names.price, number, m_lRow));
     line.price(number);
     trap.Line(8);
-    line.IsUnitCode(m_oIrList->GetText(DetRngName("unit_code"), text, m_lRow));
+    line.IsUnitCode(m_oIrList->GetText(names.unitCode, text, m_lRow));
     line.UnitCode(text);
     trap.Line(9);
-    line.IsVatIndicator(m_oIrList->GetText(DetRngName("VAT"), text, m_lRow));
+    line.IsVatIndicator(m_oIrList->GetText(names.vat, text, m_lRow));
     line.VATIndicator(text);
   } catch (...) {
     trap.Reraise();

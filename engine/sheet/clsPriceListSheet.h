@@ -124,6 +124,13 @@ class clsPriceListSheet : public BrowseSheet {
   bool ExistsDet(std::string_view name);
   void PopulateHeaderCell(std::string_view name, const std::string& value);
   double RoundToStockDecimals(double value);
+  // The names of the current list's detail columns, made once per list rather than per row.
+  struct DetailNames {
+    eOrvPriceMode mode = eSOPPriceList;
+    int16_t index = -1;
+    std::string startDate, endDate, newPrice, price, unitCode, vat;
+  };
+  const DetailNames& CurrentDetailNames();
 
   std::shared_ptr<contracts::IrList> m_oIrList;
   std::shared_ptr<excel::Worksheet> m_xlsWrkActive;
@@ -133,6 +140,7 @@ class clsPriceListSheet : public BrowseSheet {
   int16_t m_iPriceIndex = 0;
   int32_t m_lRow = 0;
   int16_t m_iStockValueDecPlaces = 2;
+  DetailNames m_detailNames;
 };
 
 }  // namespace OrvPriceListEx

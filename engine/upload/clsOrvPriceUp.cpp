@@ -9,6 +9,7 @@
 #include "engine/pricelist/clsOrvPriceList.h"
 #include "engine/pricelist/clsOrvPriceListDetail.h"
 #include "engine/sheet/clsPriceListSheet.h"
+#include "engine/upload/ReadTransaction.h"
 #include "engine/upload/frmPriceListExist.h"
 #include "engine/upload/frmUploadConfirmation.h"
 #include "platform/ado/AdoConstants.h"
@@ -103,9 +104,11 @@ void clsOrvPriceUp::ProcessSheet() {
     if (!m_frmUploadConfirmation->OKSelected()) return;
     trap.Line(3);
     m_ePhase = Phase::Reading;
+    ReadTransaction reading(m_oSageConnection);
     ReadLists(eSOPPriceList);
     trap.Line(4);
     ReadLists(ePOPPriceList);
+    reading.End();
     trap.Line(5);
     m_ePhase = Phase::Saving;
     SaveLists(eSOPPriceList);
