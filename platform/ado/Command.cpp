@@ -90,7 +90,8 @@ std::shared_ptr<Recordset> Command::Execute(int64_t* recordsAffected) {
                          std::to_string(ParameterCount()) + " parameters were appended (statement: " + m_sCommandText +
                          ")");
   }
-  auto cursor = m_statement->Execute(m_aParameters);
+  auto cursor = m_bPrepared && recordsAffected == nullptr ? m_statement->Send(m_aParameters)
+                                                          : m_statement->Execute(m_aParameters);
   if (recordsAffected != nullptr) *recordsAffected = cursor->RowsAffected();
   if (cursor->ColumnNames().empty()) {
     // A statement without rows gives a closed recordset; the one given last is given again

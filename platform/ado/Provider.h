@@ -29,6 +29,12 @@ class ProviderStatement {
   virtual int32_t PlaceholderCount() const = 0;
   // Runs the statement with one value per placeholder, in order.
   virtual std::shared_ptr<Cursor> Execute(std::span<const std::shared_ptr<Parameter>> parameters) = 0;
+  // The same, for a prepared command whose count of rows nobody asks for: a provider may only
+  // send it (an insert inside a transaction, many at a time) and raise its failure at the next
+  // thing done on the connection, at the latest at the commit.
+  virtual std::shared_ptr<Cursor> Send(std::span<const std::shared_ptr<Parameter>> parameters) {
+    return Execute(parameters);
+  }
 };
 
 class Provider {

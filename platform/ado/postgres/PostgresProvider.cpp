@@ -24,10 +24,100 @@ constexpr const char* kName = "PostgreSQL";
 constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701, kNumeric = 1700,
               kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184;
 
+std::string ResultMessage(PGconn* conn, const PGresult* res);
+
+// The connection, and the inserts sent on it in pipeline mode whose results are not read yet.
+// Inside a transaction an insert is only sent: the caller learns of a failure at the next thing
+// done on the connection (a query, the commit), before anything else runs and before the
+// transaction can end well, and with the failing statement's own message. Everything else
+// waits for its answer, so every other statement first reads the inserts' results.
 struct Link {
   PGconn* conn = nullptr;
+  bool bInTransaction = false;
+  std::vector<const std::string*> pending;  // the statements' texts, for the message of a failure
   ~Link() { PQfinish(conn); }
+
+  void SendInsert(const char* name, const std::string& sql, std::span<const char* const> values) {
+    if (pending.empty() && PQpipelineStatus(conn) == PQ_PIPELINE_OFF && !PQenterPipelineMode(conn)) {
+      ThrowProviderError(kName, PQerrorMessage(conn), sql);
+    }
+    if (!PQsendQueryPrepared(conn, name, static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0)) {
+      const std::string message = PQerrorMessage(conn);
+      Discard();
+      ThrowProviderError(kName, message, sql);
+    }
+    pending.push_back(&sql);
+    // Few enough that the server's answers fit its socket while we are still sending.
+    if (pending.size() >= kPipelineDepth) Flush();
+  }
+
+  // Reads the results of the inserts sent; raises the first failure among them.
+  void Flush() {
+    std::string message;
+    const std::string* sql = nullptr;
+    ReadPending(&message, &sql);
+    if (sql != nullptr) ThrowProviderError(kName, message, *sql);
+  }
+
+  // The same, for a rollback or a statement going away: a failure is dropped (a transaction with
+  // a failed insert cannot commit anyway).
+  void Discard() noexcept {
+    std::string message;
+    const std::string* sql = nullptr;
+    ReadPending(&message, &sql);
+  }
+
+ private:
+  static constexpr size_t kPipelineDepth = 512;
+
+  // Notes the first failure only: the inserts after it are skipped by the server.
+  void ReadPending(std::string* message, const std::string** sql) noexcept {
+    if (pending.empty()) return;
+    const auto note = [&](std::string text, size_t query) {
+      if (*sql != nullptr) return;
+      *message = std::move(text);
+      *sql = pending[std::min(query, pending.size() - 1)];
+    };
+    if (!PQpipelineSync(conn)) {
+      note(PQerrorMessage(conn), 0);
+    } else {
+      // Each insert's results end with a null; the sync's own result ends them all.
+      for (size_t query = 0;;) {
+        PGresult* res = PQgetResult(conn);
+        if (res == nullptr) {
+          if (PQstatus(conn) != CONNECTION_OK || ++query > pending.size()) {
+            note(std::string("the answers to the inserts were lost: ") + PQerrorMessage(conn), query);
+            break;
+          }
+          continue;
+        }
+        const ExecStatusType status = PQresultStatus(res);
+        if (status == PGRES_FATAL_ERROR) note(ResultMessage(conn, res), query);
+        PQclear(res);
+        if (status == PGRES_PIPELINE_SYNC) break;
+      }
+    }
+    pending.clear();
+    PQexitPipelineMode(conn);
+  }
 };
+
+// An insert sent and not yet answered: one row, as a VALUES insert makes when it succeeds.
+class SentCursor : public Cursor {
+ public:
+  const std::vector<std::string>& ColumnNames() const override { return m_aNames; }
+  int64_t RowsAffected() const override { return 1; }
+  bool Next(std::vector<com::Variant>&) override { return false; }
+
+ private:
+  std::vector<std::string> m_aNames;
+};
+
+bool IsInsert(const std::string& sql) {
+  const std::string_view text = base::TrimLeft(sql);
+  return text.size() > 7 && base::EqualsNoCase(text.substr(0, 6), "insert") &&
+         std::isspace(static_cast<unsigned char>(text[6]));
+}
 
 struct Result {
   PGresult* res = nullptr;
@@ -120,14 +210,27 @@ class PgCursor : public Cursor {
 class PgStatement : public ProviderStatement {
  public:
   PgStatement(std::shared_ptr<Link> link, std::string name, std::string sql, int32_t placeholders)
-      : m_link(std::move(link)), m_sName(std::move(name)), m_sSql(std::move(sql)), m_lPlaceholders(placeholders) {}
+      : m_link(std::move(link)),
+        m_sName(std::move(name)),
+        m_sSql(std::move(sql)),
+        m_lPlaceholders(placeholders),
+        m_bInsert(IsInsert(m_sSql)) {}
   ~PgStatement() override {
+    m_link->Discard();
     if (PQstatus(m_link->conn) == CONNECTION_OK) PQclear(PQexec(m_link->conn, ("DEALLOCATE " + m_sName).c_str()));
   }
 
   int32_t PlaceholderCount() const override { return m_lPlaceholders; }
 
   std::shared_ptr<Cursor> Execute(std::span<const std::shared_ptr<Parameter>> parameters) override {
+    return Run(parameters, false);
+  }
+  std::shared_ptr<Cursor> Send(std::span<const std::shared_ptr<Parameter>> parameters) override {
+    return Run(parameters, m_bInsert && m_link->bInTransaction);
+  }
+
+ private:
+  std::shared_ptr<Cursor> Run(std::span<const std::shared_ptr<Parameter>> parameters, bool bSendOnly) {
     std::vector<std::string> texts(parameters.size());
     std::vector<const char*> values(parameters.size(), nullptr);
     for (size_t i = 0; i < parameters.size(); ++i) {
@@ -149,6 +252,11 @@ class PgStatement : public ProviderStatement {
       values[i] = texts[i].c_str();
     }
     FaultHook::Reach(kName, "Execute", m_sSql);
+    if (bSendOnly) {
+      m_link->SendInsert(m_sName.c_str(), m_sSql, values);
+      return std::make_shared<SentCursor>();
+    }
+    m_link->Flush();
     PGresult* res = PQexecPrepared(m_link->conn, m_sName.c_str(), static_cast<int>(values.size()), values.data(),
                                    nullptr, nullptr, 0);
     const ExecStatusType status = res != nullptr ? PQresultStatus(res) : PGRES_FATAL_ERROR;
@@ -160,11 +268,11 @@ class PgStatement : public ProviderStatement {
     return std::make_shared<PgCursor>(res);
   }
 
- private:
   std::shared_ptr<Link> m_link;
   std::string m_sName;
   std::string m_sSql;
   int32_t m_lPlaceholders;
+  bool m_bInsert;
 };
 
 class PgProvider : public Provider {
@@ -175,6 +283,7 @@ class PgProvider : public Provider {
   std::shared_ptr<ProviderStatement> Prepare(const std::string& sql) override {
     FaultHook::Reach(kName, "Prepare", sql);
     const TranslatedSql translated = TranslateSql(sql, PlaceholderStyle::Dollar);
+    m_link->Flush();
     const std::string name = "ado_" + std::to_string(Id()) + "_" + std::to_string(++m_lNext);
     // Parameter types are left to the server: it takes them from the columns they meet.
     Result res(PQprepare(m_link->conn, name.c_str(), translated.text.c_str(), 0, nullptr));
@@ -189,18 +298,28 @@ class PgProvider : public Provider {
   // second fails with a serialization error and rolls back), so a table never ends as a mix
   // of the two. Under the default level the second one's DELETE misses the rows the first
   // inserted, and both sets stay.
-  void Begin() override { Exec("BeginTrans", "BEGIN ISOLATION LEVEL SERIALIZABLE"); }
+  void Begin() override {
+    Exec("BeginTrans", "BEGIN ISOLATION LEVEL SERIALIZABLE");
+    m_link->bInTransaction = true;
+  }
   void Commit() override {
+    m_link->bInTransaction = false;
+    m_link->Flush();
     // A transaction in which a statement failed is rolled back by COMMIT without an error.
     if (Exec("CommitTrans", "COMMIT") == "ROLLBACK") {
       ThrowProviderError(kName, "CommitTrans: the transaction was rolled back because a statement in it failed");
     }
   }
-  void Rollback() override { Exec("RollbackTrans", "ROLLBACK"); }
+  void Rollback() override {
+    m_link->bInTransaction = false;
+    m_link->Discard();
+    Exec("RollbackTrans", "ROLLBACK");
+  }
 
  private:
   std::string Exec(const char* call, const char* sql) {
     FaultHook::Reach(kName, call, sql);
+    m_link->Flush();
     Result res(PQexec(m_link->conn, sql));
     if (res.res == nullptr || PQresultStatus(res.res) != PGRES_COMMAND_OK) {
       ThrowProviderError(kName, ResultMessage(m_link->conn, res.res), sql);

@@ -1,0 +1,101 @@
+// Prepared inserts run many times inside a transaction, as a list is saved: a provider may send
+// them ahead of their answers, but every row must be there for the next query and the commit,
+// and a failing one must never let the transaction end as if it had succeeded.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+
+#include "platform/ado/AdoConstants.h"
+#include "platform/ado/Command.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Parameter.h"
+#include "platform/ado/Recordset.h"
+#include "platform/com/Error.h"
+#include "tests/platform/ado/TestDatabase.h"
+
+namespace {
+
+using testsupport::ProviderTest;
+
+class PreparedInsertsTest : public ProviderTest {
+ protected:
+  void SetUp() override {
+    ProviderTest::SetUp();
+    if (IsSkipped()) return;
+    c = Db().Open();
+    c->Execute("create table t (code varchar(8) primary key, n integer)");
+    insert.ActiveConnection(c);
+    insert.CommandText("insert into t (code, n) values (?, ?)");
+    insert.AppendParameter(insert.CreateParameter("code", ado::adVarChar, 8));
+    insert.AppendParameter(insert.CreateParameter("n", ado::adInteger, 0));
+    insert.Prepared(true);
+  }
+
+  void Insert(const std::string& code, int32_t n) {
+    insert.Parameters(0).Value(code);
+    insert.Parameters(1).Value(n);
+    insert.Execute();
+  }
+
+  int32_t Count(ado::Connection& on) { return on.Execute("select count(*) from t")->Fields(0).Value().ToLong(); }
+
+  std::shared_ptr<ado::Connection> c;
+  ado::Command insert;
+};
+
+TEST_P(PreparedInsertsTest, EveryRowIsSeenByTheNextQueryAndKeptByTheCommit) {
+  c->BeginTrans();
+  for (int32_t i = 0; i < 1300; ++i) Insert("A" + std::to_string(i), i);
+  EXPECT_EQ(Count(*c), 1300);
+  for (int32_t i = 0; i < 100; ++i) Insert("B" + std::to_string(i), i);
+  // one whose count of rows is asked for is run at once
+  insert.Parameters(0).Value("C");
+  int64_t affected = 0;
+  insert.Execute(&affected);
+  EXPECT_EQ(affected, 1);
+  c->CommitTrans();
+  EXPECT_EQ(Count(*Db().Open()), 1401);
+  auto rs = c->Execute("select n from t where code = 'A1299'");
+  ASSERT_FALSE(rs->Eof());
+  EXPECT_EQ(rs->Fields(0).Value().ToLong(), 1299);
+}
+
+TEST_P(PreparedInsertsTest, AFailingInsertIsRaisedWithItsStatementBeforeTheTransactionEnds) {
+  std::string raised;
+  try {
+    c->BeginTrans();
+    for (int32_t i = 0; i < 700; ++i) Insert(i == 400 ? "A7" : "A" + std::to_string(i), i);
+    c->CommitTrans();
+  } catch (const com::Error& e) {
+    raised = e.Description();
+    c->RollbackTrans();
+  }
+  std::string lower = raised;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  EXPECT_NE(lower.find("unique"), std::string::npos) << raised;
+  EXPECT_NE(raised.find("insert into t (code, n)"), std::string::npos) << raised;
+  EXPECT_EQ(Count(*c), 0);
+  EXPECT_EQ(Count(*Db().Open()), 0);
+  // the connection goes on
+  c->BeginTrans();
+  Insert("ok", 1);
+  c->CommitTrans();
+  EXPECT_EQ(Count(*Db().Open()), 1);
+}
+
+TEST_P(PreparedInsertsTest, ARollbackDropsWhatWasSent) {
+  c->BeginTrans();
+  for (int32_t i = 0; i < 50; ++i) Insert("A" + std::to_string(i), i);
+  c->RollbackTrans();
+  EXPECT_EQ(Count(*c), 0);
+  // outside a transaction each insert is its own, and done when Execute returns
+  Insert("solo", 1);
+  EXPECT_EQ(Count(*Db().Open()), 1);
+}
+
+INSTANTIATE_FOR_PROVIDERS(PreparedInsertsTest);
+
+}  // namespace
