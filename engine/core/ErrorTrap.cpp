@@ -9,7 +9,7 @@
 namespace OrvPriceListEx {
 
 std::string ErrorTrap::Context() const {
-  return m_sProcedure + (m_eKind == Module::Class ? " of Class Module " : " of Form ") + m_sModule;
+  return std::string(m_sProcedure) + (m_eKind == Module::Class ? " of Class Module " : " of Form ") + m_sModule;
 }
 
 std::string ErrorTrap::ContextWithLine() const { return Context() + " Line#:" + std::to_string(m_lLine); }

@@ -27,7 +27,9 @@ class ErrorTrap {
  public:
   enum class Module { Class, Form };
 
-  ErrorTrap(std::string_view procedure, std::string_view moduleName, Module kind = Module::Class)
+  // The names are kept as given, not copied: a trap is made on every call of a procedure, so
+  // they are literals (or other text that outlives the trap), never a temporary string.
+  ErrorTrap(const char* procedure, const char* moduleName, Module kind = Module::Class)
       : m_sProcedure(procedure), m_sModule(moduleName), m_eKind(kind) {}
 
   // Statement n is about to run.
@@ -55,8 +57,8 @@ class ErrorTrap {
   void ReportCurrent(std::string_view sContext) const;
 
  private:
-  std::string m_sProcedure;
-  std::string m_sModule;
+  const char* m_sProcedure;
+  const char* m_sModule;
   Module m_eKind;
   int32_t m_lLine = 0;
 };
