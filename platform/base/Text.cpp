@@ -49,13 +49,15 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 std::string_view Trim(std::string_view text, std::string_view chars) { return TrimRight(TrimLeft(text, chars), chars); }
 
+// A set of one character (the codes' padding) is searched as that character: the set search
+// calls memchr for every character of the text.
 std::string_view TrimLeft(std::string_view text, std::string_view chars) {
-  const size_t first = text.find_first_not_of(chars);
+  const size_t first = chars.size() == 1 ? text.find_first_not_of(chars[0]) : text.find_first_not_of(chars);
   return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
 std::string_view TrimRight(std::string_view text, std::string_view chars) {
-  const size_t last = text.find_last_not_of(chars);
+  const size_t last = chars.size() == 1 ? text.find_last_not_of(chars[0]) : text.find_last_not_of(chars);
   return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
 }
 

@@ -35,6 +35,8 @@ TEST(TextTest, TrimsTakeTheSetTheyAreGiven) {
       {" x\n ", base::kBlanks, "x\n", "x\n ", " x\n"},
       // spaces only, as codes read back from fixed-width columns are trimmed
       {"A-1 \t  ", " ", "A-1 \t", "A-1 \t  ", "A-1 \t"},
+      {"   ", " ", "", "", ""},
+      {"  B", " ", "B", "B", "  B"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(base::Trim(c.text, c.chars), c.both) << c.text;
