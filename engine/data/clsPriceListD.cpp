@@ -672,7 +672,13 @@ void clsPriceListD::CopyFromXArray(int32_t r) {
   try {
     const xarray::XArrayDB& a = *XArray();
     trap.Line(1);
-    ExtractDateKey(CellText(a.Value(r, colKey)));
+    // A key of text is read where it stands: the arrays are walked row by row many times.
+    const com::Variant& key = a.Value(r, colKey);
+    if (const std::string* text = key.IfString()) {
+      ExtractDateKey(*text);
+    } else {
+      ExtractDateKey(CellText(key));
+    }
     trap.Line(2);
     m_dPrice = a.Value(r, colPrice).ToDouble();
     trap.Line(3);
@@ -690,9 +696,9 @@ void clsPriceListD::CopyFromXArray(int32_t r) {
     trap.Line(9);
     m_sCustomerName = CellText(a.Value(r, colCustomerName));
     trap.Line(10);
-    m_bIsNewPrice = a.Value(r, colNewPrice).ToDouble() != 0;
+    m_bIsNewPrice = m_dNewPrice != 0;
     trap.Line(11);
-    m_bIsPrice = a.Value(r, colPrice).ToDouble() != 0;
+    m_bIsPrice = m_dPrice != 0;
     trap.Line(12);
     m_sUnitCodeGroup = CellText(a.Value(r, colUnitCodeGroup));
     trap.Line(13);
