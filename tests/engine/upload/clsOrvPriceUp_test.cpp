@@ -160,6 +160,22 @@ TEST_P(UploadTest, ABadVatFlagInTheSecondListStopsEverythingBeforeAnySave) {
   EXPECT_EQ(app->Selection()->Columns()->Count(), 16384) << "the entire row";
 }
 
+TEST_P(UploadTest, AFailedReadingEndsItsTransactionSoTheNextUploadSaves) {
+  // The whole sheet is read inside one transaction: a row that fails must not leave it open on
+  // the connection that the next upload saves through.
+  Put(eSOPPriceList, 0, "price_list", "N1");
+  SalesRow(0, 1, "P0001", 1.5);
+  SalesRow(0, 2, "P0002", 2, "X");
+  Upload();
+  ASSERT_EQ(recording->Errors().size(), 1u);
+  Put(eSOPPriceList, 0, "VAT", com::Variant("Y"), 2);
+  recording->Answer(1);  // "Sheet saved"
+  Upload();
+  EXPECT_EQ(recording->Errors().size(), 1u)
+      << recording->Errors().back().description << " at " << recording->Errors().back().source;
+  EXPECT_NE(Stored("price_list = 'N1' and product_code = 'P0002'"), "");
+}
+
 TEST_P(UploadTest, AnOverlapInTheThirdListLeavesTheFirstTwoSaved) {
   const char* codes[] = {"N1", "N2", "N3"};
   for (int16_t i = 0; i < 3; ++i) {
