@@ -72,7 +72,11 @@ struct Link {
 
   // Notes the first failure only: the inserts after it are skipped by the server.
   void ReadPending(std::string* message, const std::string** sql) noexcept {
-    if (pending.empty()) return;
+    if (pending.empty()) {
+      // entered for an insert that could not be sent: nothing to read, but the mode must end
+      if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF) PQexitPipelineMode(conn);
+      return;
+    }
     const auto note = [&](std::string text, size_t query) {
       if (*sql != nullptr) return;
       *message = std::move(text);
