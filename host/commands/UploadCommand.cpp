@@ -20,6 +20,7 @@
 #include "components/common/ErrorReport.h"
 #include "host/HostContext.h"
 #include "host/commands/WorkbookSession.h"
+#include "platform/ado/AdoConstants.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
 #include "platform/excel/Application.h"
@@ -359,12 +360,22 @@ void ReportFailure(excel::Application& app, const UploadTrail& trail, const std:
   }
   // each list is committed before the next one starts: the last one started is the failing one
   std::vector<std::string> saved(trail.saved.begin(), trail.saved.end() - 1);
+  // unless the connection went during its commit, which the server may have made
+  const bool outcomeUnknown = description.find(ado::kCommitOutcomeUnknown) != std::string::npos;
   std::vector<std::string> unsaved;
   for (const auto& list : trail.read) {
-    if (std::find(saved.begin(), saved.end(), list) == saved.end()) unsaved.push_back(list);
+    if (std::find(saved.begin(), saved.end(), list) != saved.end()) continue;
+    if (outcomeUnknown && list == trail.saved.back()) continue;
+    unsaved.push_back(list);
   }
-  std::fprintf(stderr, "pricesheet: saved: %s\npricesheet: not saved: %s\n", Join(saved).c_str(),
-               Join(unsaved).c_str());
+  std::fprintf(stderr, "pricesheet: saved: %s\n", Join(saved).c_str());
+  if (outcomeUnknown) {
+    std::fprintf(stderr,
+                 "pricesheet: perhaps saved (the connection was lost during its commit; look at the list in the ERP): "
+                 "%s\n",
+                 trail.saved.back().c_str());
+  }
+  std::fprintf(stderr, "pricesheet: not saved: %s\n", Join(unsaved).c_str());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // this layer raises.
 
 #include <cstdint>
+#include <string_view>
 
 namespace ado {
 
@@ -33,6 +34,12 @@ inline constexpr int32_t adCmdText = 1;
 // Object states.
 inline constexpr int32_t adStateClosed = 0;
 inline constexpr int32_t adStateOpen = 1;
+
+// The words of a commit's failure whose outcome cannot be known: the connection went while the
+// commit was on its way or being answered, so the server may have made it or not. A caller that
+// reports what was saved says so instead of "not saved".
+inline constexpr std::string_view kCommitOutcomeUnknown =
+    "the connection was lost during the commit, so whether the transaction was saved is not known";
 
 // Error numbers.
 namespace adErr {

@@ -309,8 +309,19 @@ class PgProvider : public Provider {
   void Commit() override {
     m_link->bInTransaction = false;
     m_link->Flush();
+    FaultHook::Reach(kName, "CommitTrans", "COMMIT");
+    m_link->Flush();
+    Result res(PQexec(m_link->conn, "COMMIT"));
+    if (res.res == nullptr || PQresultStatus(res.res) != PGRES_COMMAND_OK) {
+      // Once sent, a commit that has no answer may have been made by the server all the same.
+      if (PQstatus(m_link->conn) != CONNECTION_OK) {
+        ThrowProviderError(
+            kName, "CommitTrans: " + std::string(kCommitOutcomeUnknown) + ": " + ResultMessage(m_link->conn, res.res));
+      }
+      ThrowProviderError(kName, ResultMessage(m_link->conn, res.res), "COMMIT");
+    }
     // A transaction in which a statement failed is rolled back by COMMIT without an error.
-    if (Exec("CommitTrans", "COMMIT") == "ROLLBACK") {
+    if (std::string_view(PQcmdStatus(res.res)) == "ROLLBACK") {
       ThrowProviderError(kName, "CommitTrans: the transaction was rolled back because a statement in it failed");
     }
   }

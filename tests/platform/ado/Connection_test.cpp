@@ -100,6 +100,19 @@ TEST_P(ConnectionTest, ACommitAfterAFailedStatementIsNeverReportedAsSuccess) {
   c->RollbackTrans();
 }
 
+// A commit that loses its connection cannot know what the server did: it says so rather than
+// passing for a commit that failed (or for one that was made).
+TEST_P(ConnectionTest, ACommitWhoseConnectionIsLostSaysItsOutcomeIsNotKnown) {
+  if (GetParam() != testsupport::kPostgres) GTEST_SKIP() << "a file database has no connection to lose";
+  auto c = Db().Open();
+  c->Execute("create table t (code varchar(8))");
+  const int32_t pid = c->Execute("select pg_backend_pid()")->Fields(0).Value().ToLong();
+  c->BeginTrans();
+  c->Execute("insert into t values ('a')");
+  Db().Open()->Execute("select pg_terminate_backend(" + std::to_string(pid) + ")");
+  EXPECT_COM_ERROR_HAS(c->CommitTrans(), ado::adErr::ProviderFailed, std::string(ado::kCommitOutcomeUnknown));
+}
+
 TEST_P(ConnectionTest, OneStatementAtATime) {
   auto c = Db().Open();
   c->Execute("create table t (code varchar(8))");
