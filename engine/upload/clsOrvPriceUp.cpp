@@ -104,11 +104,11 @@ void clsOrvPriceUp::ProcessSheet() {
     if (!m_frmUploadConfirmation->OKSelected()) return;
     trap.Line(3);
     m_ePhase = Phase::Reading;
-    ReadTransaction reading(m_oSageConnection);
+    m_reading.Begin(m_oSageConnection);
     ReadLists(eSOPPriceList);
     trap.Line(4);
     ReadLists(ePOPPriceList);
-    reading.End();
+    m_reading.End();
     trap.Line(5);
     m_ePhase = Phase::Saving;
     SaveLists(eSOPPriceList);
@@ -120,6 +120,7 @@ void clsOrvPriceUp::ProcessSheet() {
     if (!m_bDryRun) common::g_oMessage().Show("Sheet saved", true);
   } catch (...) {
     trap.Catch();
+    m_reading.End();
     // Nothing is read or written before the confirmation: a dialog that could not be shown or
     // answered passes on as it is, reported by the caller.
     if (m_ePhase == Phase::Confirming) throw;
@@ -379,6 +380,7 @@ void clsOrvPriceUp::m_oThisOrvPriceList_PriceListExists(std::string& sPrice_List
     }
     m_frmPriceListExist->PricePrompt(sPrompt);
     trap.Line(3);
+    const ReadTransaction::Pause asking(m_reading);
     m_frmPriceListExist->Show(forms::vbModal);
     trap.Line(4);
     const int32_t lAnswer = m_frmPriceListExist->HandleExistingMethod();
@@ -391,6 +393,7 @@ void clsOrvPriceUp::m_oThisOrvPriceList_PriceListExists(std::string& sPrice_List
 }
 
 void clsOrvPriceUp::m_oThisPriceListDetail_ProductMissingWarning(std::string& sProductCode, bool& bContinue) {
+  const ReadTransaction::Pause asking(m_reading);
   ProductMissingWarning.Raise(sProductCode, bContinue);
 }
 

@@ -18,6 +18,7 @@
 
 #include "engine/core/eHandleExistingMethod.h"
 #include "engine/core/eOrvPriceMode.h"
+#include "engine/upload/ReadTransaction.h"
 #include "platform/com/Event.h"
 
 namespace common {
@@ -121,6 +122,7 @@ class clsOrvPriceUp {
   std::shared_ptr<excel::Worksheet> m_xlsWrkActive;
   std::unique_ptr<frmUploadConfirmation> m_frmUploadConfirmation;
   std::unique_ptr<frmPriceListExist> m_frmPriceListExist;
+  ReadTransaction m_reading;  // open while the lists are read, paused while a question waits
 };
 
 }  // namespace OrvPriceListEx

@@ -95,6 +95,16 @@ int32_t Connection::BeginTrans() {
   return m_lTransactionLevel;
 }
 
+int32_t Connection::BeginReadTrans() {
+  auto& backend = Backend();
+  if (m_lTransactionLevel > 0) {
+    detail::ThrowProviderError(backend.Name(), "BeginTrans: a transaction is already open on this connection");
+  }
+  backend.BeginRead();
+  m_lTransactionLevel = 1;
+  return m_lTransactionLevel;
+}
+
 void Connection::CommitTrans() {
   auto& backend = Backend();
   if (m_lTransactionLevel == 0) detail::ThrowProviderError(backend.Name(), "CommitTrans: no transaction is open");

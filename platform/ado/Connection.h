@@ -54,6 +54,9 @@ class Connection : public com::Dispatch {
   // one, fails with adErr::ProviderFailed naming the call. A commit that fails rolls back what
   // is left and ends the transaction; a rollback without a transaction does nothing.
   int32_t BeginTrans();
+  // A transaction for reading only, ended by RollbackTrans: every read in it sees one state
+  // of the database, and it keeps no other writer from starting.
+  int32_t BeginReadTrans();
   void CommitTrans();
   void RollbackTrans();
   int32_t TransactionLevel() const { return m_lTransactionLevel; }

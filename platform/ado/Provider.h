@@ -45,6 +45,9 @@ class Provider {
   // Compiles a statement written in the engine's dialect. Provider errors name the statement.
   virtual std::shared_ptr<ProviderStatement> Prepare(const std::string& sql) = 0;
   virtual void Begin() = 0;
+  // A transaction that only reads and is always rolled back: it takes no lock for writing, so
+  // others may write (and, where the database allows, commit) while it is open.
+  virtual void BeginRead() { Begin(); }
   virtual void Commit() = 0;
   virtual void Rollback() = 0;
 

@@ -306,6 +306,8 @@ class PgProvider : public Provider {
     Exec("BeginTrans", "BEGIN ISOLATION LEVEL SERIALIZABLE");
     m_link->bInTransaction = true;
   }
+  // One snapshot for all its reads; nothing is written in it, so no insert is sent ahead.
+  void BeginRead() override { Exec("BeginTrans", "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); }
   void Commit() override {
     m_link->bInTransaction = false;
     m_link->Flush();

@@ -282,6 +282,7 @@ class SqliteProvider : public Provider {
   // Immediate: a second writer waits (the busy timeout) before its transaction reads anything,
   // instead of failing on a lock it cannot upgrade once the first one commits.
   void Begin() override { Exec("BeginTrans", "BEGIN IMMEDIATE"); }
+  void BeginRead() override { Exec("BeginTrans", "BEGIN DEFERRED"); }
   void Commit() override { Exec("CommitTrans", "COMMIT"); }
   void Rollback() override { Exec("RollbackTrans", "ROLLBACK"); }
 

@@ -15,6 +15,7 @@
 #include "components/orvdata/Installation.h"
 #include "engine/facade/clsOrvPriceEx.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/ConnectionString.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
 #include "platform/com/Error.h"
@@ -236,6 +237,37 @@ TEST_P(UploadTest, TheLastAnswerIsPreselectedNextTime) {
   EXPECT_EQ(preselected, (std::vector<int32_t>{0, 2})) << "nothing stored: the first option; then the last answer";
   EXPECT_EQ(Remembered().GetSetting("-NEVER-", 0).ToLong(), 3);
   EXPECT_EQ(common::ErrorReport::ReportCount(), 0);
+}
+
+// A question can wait long for a person: meanwhile the upload holds nothing that keeps another
+// program from saving into the company database, and the reading goes on after the answer.
+TEST_P(UploadTest, AnotherProgramCanSaveWhileAQuestionWaits) {
+  Put(eSOPPriceList, 0, "price_list", "STD");
+  SalesRow(0, 1, "P0001", 1.5);
+  Put(eSOPPriceList, 1, "price_list", "N2");
+  SalesRow(1, 1, "P0002", 2);
+  std::string wrote;
+  auto answer = [&](forms::Form& form) {
+    auto cs = ado::ConnectionString::Parse(database->ConnectionString());
+    if (database->Provider() == testsupport::kSqlite) cs.Set("Busy Timeout", "1");
+    auto other = std::make_shared<ado::Connection>();
+    other->Open(cs.Text());
+    try {
+      other->BeginTrans();
+      other->Execute("insert into sop_price_list (price_list, product_code, price) values ('ZZ', 'P0001', 1)");
+      other->CommitTrans();
+      wrote = "yes";
+    } catch (const com::Error& e) {
+      wrote = e.Description();
+    }
+    ui::DialogScript::Play(form, ui::DialogScript::Parse("choose optHandleExisting(2); click OK", "test"));
+  };
+  recording->Answer(1);  // "Sheet saved"
+  Upload({"click OK", answer});
+  EXPECT_EQ(wrote, "yes");
+  EXPECT_EQ(common::ErrorReport::ReportCount(), 0);
+  EXPECT_EQ(db->Execute("select count(*) from sop_price_list where price_list = 'ZZ'")->Fields(0).Value().ToLong(), 1);
+  EXPECT_NE(Stored("price_list = 'N2' and product_code = 'P0002'"), "") << "the reading went on after the answer";
 }
 
 TEST_P(UploadTest, APurchaseListIsAskedAboutWithItsSupplier) {

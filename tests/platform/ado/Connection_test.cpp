@@ -1,4 +1,5 @@
 #include "platform/ado/Connection.h"
+#include "platform/ado/ConnectionString.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,23 @@ TEST_P(ConnectionTest, ACommitWhoseConnectionIsLostSaysItsOutcomeIsNotKnown) {
   c->Execute("insert into t values ('a')");
   Db().Open()->Execute("select pg_terminate_backend(" + std::to_string(pid) + ")");
   EXPECT_COM_ERROR_HAS(c->CommitTrans(), ado::adErr::ProviderFailed, std::string(ado::kCommitOutcomeUnknown));
+}
+
+// A transaction for reading only keeps no other writer from starting, and writes nothing.
+TEST_P(ConnectionTest, AReadTransactionLetsAnotherConnectionWrite) {
+  auto reader = Db().Open();
+  reader->Execute("create table t (code varchar(8))");
+  reader->BeginReadTrans();
+  EXPECT_EQ(CountRows(*reader, "t"), 0);
+  auto cs = ado::ConnectionString::Parse(Db().ConnectionString());
+  if (GetParam() == testsupport::kSqlite) cs.Set("Busy Timeout", "1");
+  ado::Connection writer;
+  writer.Open(cs.Text());
+  EXPECT_NO_THROW(writer.BeginTrans());
+  writer.Execute("insert into t values ('a')");
+  writer.RollbackTrans();
+  reader->RollbackTrans();
+  EXPECT_EQ(reader->TransactionLevel(), 0);
 }
 
 TEST_P(ConnectionTest, OneStatementAtATime) {
