@@ -103,6 +103,8 @@ void clsOrvPriceDown::DownloadPriceLists() {
     PriceListArray().SortByProduct();
     trap.Line(8);
     DownloadXArray();
+    // The sheet holds the rows now; the workbook's save needs the memory more.
+    PriceListArray().ReleaseTable();
   } catch (...) {
     trap.Report(trap.ContextWithLine());
   }
@@ -138,6 +140,7 @@ void clsOrvPriceDown::DownloadAllPriceListRecords() {
     }
     trap.Line(8);
     lists.CollateArrays();
+    lists.ReleaseListRows();
   } catch (...) {
     trap.Reraise();
   }

@@ -224,6 +224,12 @@ void clsPriceListArray::CollateArrays() {
   }
 }
 
+void clsPriceListArray::ReleaseListRows() {
+  for (int16_t k = 0; k < m_iListsLoadedCount; ++k) PriceListD(k).ClearXArray();
+}
+
+void clsPriceListArray::ReleaseTable() { Table().Clear(); }
+
 void clsPriceListArray::SortByProduct() {
   ErrorTrap trap("SortByProduct", kClass);
   try {

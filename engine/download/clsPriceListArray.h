@@ -59,6 +59,11 @@ class clsPriceListArray {
   void Initialise();
   // Builds the collated table from the loaded lists.
   void CollateArrays();
+  // Frees the loaded lists' rows, which the collated table holds now; codes, suppliers, modes
+  // and the table stay.
+  void ReleaseListRows();
+  // Frees the collated table once written out; codes, suppliers and modes stay.
+  void ReleaseTable();
   // Loads one list from the database into the next slot; a 61st fails with error 9.
   void AddPriceListToXArray(const std::string& sPriceList, eOrvPriceMode ePriceType, int16_t iSheetIndex,
                             const std::string& sSupplier = "");

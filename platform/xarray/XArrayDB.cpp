@@ -242,7 +242,12 @@ void XArrayDB::Value(int32_t row, int32_t column, com::Variant value) {
   Row& cells = a.rows[r];
   if (c >= cells.size() && value.IsEmpty()) return;  // reads as Empty already
   try {
-    if (c >= cells.size()) cells.resize(c + 1);
+    if (c >= cells.size()) {
+      // A row is written across, one column after another: growing it to the array's width at
+      // once spares the copies (and the slack) of growing it step by step.
+      if (c >= cells.capacity()) cells.reserve(static_cast<size_t>(a.columnCount));
+      cells.resize(c + 1);
+    }
     if (auto it = a.indexes.find(static_cast<int32_t>(c)); it != a.indexes.end()) {
       it->second.Remove(static_cast<int32_t>(r), cells[c]);
       it->second.Add(static_cast<int32_t>(r), value);

@@ -116,6 +116,38 @@ TEST_P(PriceListArrayTest, MergesListsByKeyAndSortsByProduct) {
   EXPECT_EQ(array.PriceListCodes(1), "B");
 }
 
+// The download frees the lists' rows once collated and the table once written: the reads must
+// come from the table alone, and the next download must start afresh.
+TEST_P(PriceListArrayTest, ReadsNeedOnlyTheTableAndTheNextDownloadStartsAfresh) {
+  Store(eSOPPriceList, "A", {{"P2", 2, "C1"}, {"P1", 1}, {"P2", 3, "C1", D("2024-02-01"), D("2024-02-28")}});
+  Store(eSOPPriceList, "B", {{"P3", 30}, {"P2", 20, "C1"}});
+  auto download = [&] {
+    array.Initialise();
+    Load(eSOPPriceList, "A", 0);
+    Load(eSOPPriceList, "B", 1);
+    array.CollateArrays();
+    array.ReleaseListRows();
+    array.SortByProduct();
+  };
+  download();
+  EXPECT_EQ(array.PriceListD(0).XArrayRowCount(), 0);
+  EXPECT_EQ(array.PriceListD(1).XArrayRowCount(), 0);
+  const std::vector<ReadRow> expected{{"P1", "", {true, false}, {1, 0}},
+                                      {"P2", "C1", {true, true}, {2, 20}},
+                                      {"P2", "C1", {true, false}, {3, 0}},
+                                      {"P3", "", {false, true}, {0, 30}}};
+  EXPECT_EQ(ReadAll(), expected);
+  EXPECT_EQ(array.PriceListD(0).price_start_date(), com::Date{});  // the last row, P3, is undated
+
+  array.ReleaseTable();
+  EXPECT_EQ(array.Table().Count(1), 0);
+  EXPECT_EQ(array.PriceListCodes(1), "B");
+  EXPECT_TRUE(ReadAll().empty());
+
+  download();
+  EXPECT_EQ(ReadAll(), expected);
+}
+
 TEST_P(PriceListArrayTest, TheLargestListIsTheBaseAndTiesKeepTheEarlierOne) {
   struct Case {
     const char* what;
