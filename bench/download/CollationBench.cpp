@@ -12,61 +12,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bench/download/Collation.h"
 #include "components/orvdata/ErpConnection.h"
 #include "components/orvdata/ErpSchema.h"
-#include "engine/core/eOrvPriceMode.h"
-#include "engine/data/clsPriceListD.h"
-#include "engine/download/clsPriceListArray.h"
 #include "platform/ado/Connection.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/registry/Store.h"
-#include "platform/xarray/XArrayDB.h"
-
-namespace {
-
-using OrvPriceListEx::clsPriceListArray;
-using OrvPriceListEx::clsPriceListD;
-using OrvPriceListEx::eSOPPriceList;
-
-// Two lists of n rows that share every other product, so the second list both finds rows and
-// appends them.
-void StoreLists(const std::shared_ptr<orvdata::ErpConnection>& erp, const std::string& a, const std::string& b, int n) {
-  clsPriceListD o;
-  o.PriceMode(eSOPPriceList);
-  o.SageConnection(erp);
-  erp->AdoConnection()->BeginTrans();
-  for (int i = 0; i < n; ++i) {
-    for (const auto& [list, product] : {std::pair{a, i * 2}, std::pair{b, i * 2 + (i % 2)}}) {
-      o.Initialise();
-      o.price_list(list);
-      o.product_code("P" + std::to_string(product));
-      o.customer_code("C" + std::to_string(product % 97));
-      o.price(1.0 + i);
-      o.unit_code("EA");
-      o.vat_inclusive_flag("N");
-      o.InsertRow();
-    }
-  }
-  erp->AdoConnection()->CommitTrans();
-}
-
-double CollateSeconds(const std::shared_ptr<orvdata::ErpConnection>& erp, const std::string& a, const std::string& b,
-                      int32_t* rows) {
-  clsPriceListArray lists;
-  lists.SageConnection(erp);
-  lists.Initialise();
-  lists.AddPriceListToXArray(a, eSOPPriceList, 0);
-  lists.AddPriceListToXArray(b, eSOPPriceList, 1);
-  const auto start = std::chrono::steady_clock::now();
-  lists.CollateArrays();
-  lists.SortByProduct();
-  const auto end = std::chrono::steady_clock::now();
-  *rows = lists.Table().Count(1);
-  return std::chrono::duration<double>(end - start).count();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 2000;
@@ -88,20 +41,21 @@ int main(int argc, char** argv) {
   }
   auto erp = std::make_shared<orvdata::ErpConnection>();
   erp->OpenDirect(cs);
-  StoreLists(erp, "A", "B", n);
-  StoreLists(erp, "C", "D", n * factor);
+  const std::vector<std::string> small{"A", "B"}, large{"C", "D"};
+  bench::StoreCollationLists(erp, small, n);
+  bench::StoreCollationLists(erp, large, n * factor);
 
   int32_t smallRows = 0, largeRows = 0;
-  const double small = CollateSeconds(erp, "A", "B", &smallRows);
-  const double large = CollateSeconds(erp, "C", "D", &largeRows);
+  const double smallSeconds = bench::CollateSeconds(erp, small, &smallRows);
+  const double largeSeconds = bench::CollateSeconds(erp, large, &largeRows);
   const double nlogn = (double(n) * factor * std::log2(double(n) * factor)) / (double(n) * std::log2(double(n)));
-  std::printf("collate two lists of %d rows (baseline, %d table rows): %10.3f ms\n", n, smallRows, small * 1e3);
+  std::printf("collate two lists of %d rows (baseline, %d table rows): %10.3f ms\n", n, smallRows, smallSeconds * 1e3);
   std::printf("collate two lists of %d rows (%d table rows):           %10.3f ms\n", n * factor, largeRows,
-              large * 1e3);
+              largeSeconds * 1e3);
   // A walk of the table per key grows with the square of the rows.
   const double walk = double(factor) * factor / nlogn;
   std::printf("  time ratio %.2f, n log n ratio %.2f: quotient %.2f (near 1 or below: n log n; a walk per key: %.1f)\n",
-              large / small, nlogn, (large / small) / nlogn, walk);
+              largeSeconds / smallSeconds, nlogn, (largeSeconds / smallSeconds) / nlogn, walk);
   erp.reset();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
