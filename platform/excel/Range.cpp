@@ -87,7 +87,8 @@ void Range::SetCell(int32_t row, int32_t column, const com::Variant& value) {
   xlsx::Sheet& sheet = m_sheet->Data();
   auto book = m_sheet->Book();
   xlsx::Document& doc = book->Document();
-  const std::string place = m_sheet->Name() + "!" + xlsx::CellName(row, column);
+  // The cell's name is for the messages only: a download writes hundreds of thousands of cells.
+  auto place = [&] { return m_sheet->Name() + "!" + xlsx::CellName(row, column); };
   switch (value.Type()) {
     case com::VarType::Empty:
     case com::VarType::Null: sheet.ClearValue(row, column); break;
@@ -112,7 +113,7 @@ void Range::SetCell(int32_t row, int32_t column, const com::Variant& value) {
         sheet.ClearValue(row, column);
       } else {
         if (base::CharCount(text) > xlsx::kMaxCellText) {
-          ObjectFailure("Range", place + ": a cell holds at most 32767 characters, the text has " +
+          ObjectFailure("Range", place() + ": a cell holds at most 32767 characters, the text has " +
                                      std::to_string(base::CharCount(text)));
         }
         sheet.SetString(row, column, doc.Strings().Intern(text));
@@ -131,7 +132,7 @@ void Range::SetCell(int32_t row, int32_t column, const com::Variant& value) {
     }
     default:
       throw com::Error(com::vbErr::TypeMismatch, "Range",
-                       "Type mismatch: " + place + " cannot hold a value of type " + value.TypeName());
+                       "Type mismatch: " + place() + " cannot hold a value of type " + value.TypeName());
   }
   book->MarkChanged();
 }
