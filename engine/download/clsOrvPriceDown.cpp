@@ -8,6 +8,7 @@
 #include "engine/data/clsPriceListD.h"
 #include "engine/download/clsPriceListArray.h"
 #include "engine/download/frmEnterPriceList.h"
+#include "engine/lookup/clsStockD.h"
 #include "engine/pricelist/clsOrvPriceList.h"
 #include "engine/pricelist/clsOrvPriceListDetail.h"
 #include "engine/sheet/clsPriceListSheet.h"
@@ -206,6 +207,13 @@ void clsOrvPriceDown::DownloadXArray() {
     m_lCurrentRow = 1;
     trap.Line(2);
     WriteHeaders();
+    // The first list's view of each row looks its product up: read them all ahead, a few
+    // statements instead of one per row.
+    if (IsProductInfoRanges()) {
+      clsStockD products;
+      products.SageConnection(SageConnection());
+      products.ReadAhead(lists.ProductCodes());
+    }
     trap.Line(3);
     while (lists.ReadNext()) {
       trap.Line(4);

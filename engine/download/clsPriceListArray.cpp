@@ -1,6 +1,8 @@
 #include "engine/download/clsPriceListArray.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "engine/core/ErrorTrap.h"
 #include "engine/core/GeneralData.h"
@@ -229,6 +231,20 @@ void clsPriceListArray::ReleaseListRows() {
 }
 
 void clsPriceListArray::ReleaseTable() { Table().Clear(); }
+
+std::vector<std::string> clsPriceListArray::ProductCodes() {
+  std::vector<std::string> codes;
+  if (m_iListsLoadedCount == 0) return codes;
+  const xarray::XArrayDB& table = Table();
+  clsPriceListD scratch;
+  scratch.PriceMode(PriceListD(0).PriceMode());
+  codes.reserve(static_cast<size_t>(table.Count(1)));
+  for (int32_t r = 0; r < table.Count(1); ++r) {
+    DecodeKey(scratch, CellText(table.Value(r, colKey)));
+    codes.push_back(scratch.product_code());
+  }
+  return codes;
+}
 
 void clsPriceListArray::SortByProduct() {
   ErrorTrap trap("SortByProduct", kClass);

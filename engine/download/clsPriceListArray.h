@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/eOrvPriceMode.h"
 
@@ -64,6 +65,9 @@ class clsPriceListArray {
   void ReleaseListRows();
   // Frees the collated table once written out; codes, suppliers and modes stay.
   void ReleaseTable();
+  // The product code of every row of the collated table, in its order, as ReadNext gives them
+  // to the first list; the lists' records are left as they are.
+  std::vector<std::string> ProductCodes();
   // Loads one list from the database into the next slot; a 61st fails with error 9.
   void AddPriceListToXArray(const std::string& sPriceList, eOrvPriceMode ePriceType, int16_t iSheetIndex,
                             const std::string& sSupplier = "");

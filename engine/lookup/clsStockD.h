@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/lookup/ErpLookup.h"
 
@@ -36,6 +37,12 @@ class clsStockD {
   bool ReadIt();
   // Prepares the read once: the cost column follows the company's StockCostKind at that moment.
   void PrepareReadStatement();
+  // Reads the stock items of many codes in a few statements and keeps the ones found in the
+  // connection's look-ups, so that ReadIt answers them without a query each (over a network, a
+  // round trip per code is most of a download's time). Codes it does not find, or cannot take,
+  // are left to ReadIt. A read-ahead that fails keeps what it read: ReadIt then reads, and
+  // reports, the rest as it always would.
+  void ReadAhead(const std::vector<std::string>& products);
 
  private:
   std::string m_sProduct;

@@ -138,6 +138,9 @@ TEST_P(PriceListArrayTest, ReadsNeedOnlyTheTableAndTheNextDownloadStartsAfresh) 
                                       {"P3", "", {false, true}, {0, 30}}};
   EXPECT_EQ(ReadAll(), expected);
   EXPECT_EQ(array.PriceListD(0).price_start_date(), com::Date{});  // the last row, P3, is undated
+  // The products of the rows, for reading them ahead, leave the lists' records alone.
+  EXPECT_EQ(array.ProductCodes(), (std::vector<std::string>{"P1", "P2", "P2", "P3"}));
+  EXPECT_EQ(array.PriceListD(0).product_code(), "P3");
 
   array.ReleaseTable();
   EXPECT_EQ(array.Table().Count(1), 0);

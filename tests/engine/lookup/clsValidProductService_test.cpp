@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
+#include "components/orvdata/ErpConnection.h"
 #include "engine/lookup/clsOPService.h"
 #include "engine/lookup/clsStockD.h"
 #include "platform/ado/AdoConstants.h"
@@ -186,6 +188,74 @@ TEST_P(clsValidProductServiceTest, RepeatedCodesAreReadOncePerOpeningOfTheConnec
   m_erp->OpenDirect(Db().ConnectionString());
   EXPECT_EQ(read(2, "X1"), "Changed|99|1|EA|I");
   EXPECT_EQ(read(1, "Q1"), "New|1|1|EA|S");
+}
+
+// A download reads its products ahead, many to a statement; the readers then answer from what
+// was read. The rows change behind the connection's back, so an answer that does not follow
+// was read ahead, and one that follows was read by the reader itself.
+TEST_P(clsValidProductServiceTest, ProductsReadAheadAreAnsweredAsReadAndTheRestAreLeftToTheReader) {
+  // Past one statement's worth of codes, so that the later statements are seen to work too.
+  for (int i = 0; i < 1100; i += 100) {
+    std::string values;
+    for (int j = i; j < i + 100; ++j) {
+      values +=
+          (j > i ? ", " : "") + ("('G" + std::to_string(j) + "', 'Gen', " + std::to_string(j) + ", 'EA', 1, 1, 1)");
+    }
+    Exec(
+        "insert into stock_items (product, description, price, unit_code, standard_cost, current_cost, "
+        "expected_cost) values " +
+        values);
+  }
+  std::vector<std::string> codes{"X1", "ZZ", "X1", std::string(21, 'L'), "N1"};
+  for (int j = 0; j < 1100; ++j) codes.push_back("G" + std::to_string(j));
+  clsStockD ahead;
+  ahead.SageConnection(m_erp);
+  ahead.ReadAhead(codes);
+
+  Exec("update stock_items set description = 'Changed', price = 99");
+  Exec(
+      "insert into stock_items (product, description, price, unit_code, standard_cost) values ('ZZ', 'Late', 7, "
+      "'EA', 1)");
+  auto read = [&](const std::string& code) {
+    auto v = Lookup(0);
+    v->product(code);
+    return v->ValidStockService() ? Result(*v) : std::string("not found");
+  };
+  EXPECT_EQ(read("X1"), "Stock X1  |10|1|EA|I");
+  EXPECT_EQ(read("N1"), "No unit|5|1||I");
+  EXPECT_EQ(read("G0"), "Gen|0|1|EA|I");
+  EXPECT_EQ(read("G499"), "Gen|499|1|EA|I");
+  EXPECT_EQ(read("G500"), "Gen|500|1|EA|I");
+  EXPECT_EQ(read("G1099"), "Gen|1099|1|EA|I");
+  // Not found ahead: the reader asks the database itself.
+  EXPECT_EQ(read("ZZ"), "Late|7|1|EA|I");
+  // A code the reader refuses is refused as before.
+  auto v = Lookup(0);
+  v->product(std::string(21, 'L'));
+  EXPECT_COM_ERROR(v->ValidStockService(), com::vbObjectError + 7001, "product too long");
+}
+
+TEST_P(clsValidProductServiceTest, AReadAheadThatFailsLeavesTheReadsAndTheirErrorsToTheReader) {
+  auto connection = Connect();
+  clsStockD closed;
+  closed.SageConnection(std::make_shared<orvdata::ErpConnection>());
+  EXPECT_NO_THROW(closed.ReadAhead({"X1"}));
+
+  Exec("drop table stock_items");
+  clsStockD ahead;
+  ahead.SageConnection(connection);
+  EXPECT_NO_THROW(ahead.ReadAhead({"X1"}));
+  auto v = Lookup(2, connection);
+  v->product("X1");
+  try {
+    v->ValidStockService();
+    ADD_FAILURE() << "the read of a dropped table succeeded";
+  } catch (const com::Error& e) {
+    EXPECT_EQ(e.Number(), ado::adErr::ProviderFailed) << e.Description();
+    EXPECT_EQ(testsupport::ParseErrorTrail(e.Source()).procedures,
+              (std::vector<std::string>{"clsStockD.ReadIt", "clsValidProductService.ValidStockService"}))
+        << e.Source();
+  }
 }
 
 // A read that fails names each reader's procedure on its way out, and keeps the provider's
