@@ -1,8 +1,10 @@
 #pragma once
 // Price lists stored in a real SQLite company and collated as the download does
-// (clsPriceListArray): the lists are loaded first, then the collation and the sort are timed.
+// (clsPriceListArray): the lists are loaded first, then the collation and the sort are timed in
+// processor time of this process, which another busy program on the machine changes less than
+// the wall clock.
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +42,12 @@ inline void StoreCollationLists(const std::shared_ptr<orvdata::ErpConnection>& e
   erp->AdoConnection()->CommitTrans();
 }
 
+inline double ProcessorSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Seconds of the collation and sort of the lists; *rows gets the collated table's rows.
 inline double CollateSeconds(const std::shared_ptr<orvdata::ErpConnection>& erp, const std::vector<std::string>& lists,
                              int32_t* rows) {
@@ -49,12 +57,12 @@ inline double CollateSeconds(const std::shared_ptr<orvdata::ErpConnection>& erp,
   for (size_t j = 0; j < lists.size(); ++j) {
     array.AddPriceListToXArray(lists[j], OrvPriceListEx::eSOPPriceList, static_cast<int16_t>(j));
   }
-  const auto start = std::chrono::steady_clock::now();
+  const double start = ProcessorSeconds();
   array.CollateArrays();
   array.SortByProduct();
-  const auto end = std::chrono::steady_clock::now();
+  const double end = ProcessorSeconds();
   *rows = array.Table().Count(1);
-  return std::chrono::duration<double>(end - start).count();
+  return end - start;
 }
 
 }  // namespace bench

@@ -5,7 +5,6 @@
 //
 //   bench_download_collation [baseline rows = 2000] [factor = 8]
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

@@ -12,7 +12,6 @@
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
@@ -20,10 +19,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -430,15 +428,17 @@ bench::Ratio Collate60() {
   bench::StoreCollationLists(erp, large, 4 * kN);
   std::vector<double> a, b;
   int32_t smallRows = 0, largeRows = 0;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 9; ++i) {
     a.push_back(bench::CollateSeconds(erp, small, &smallRows));
     b.push_back(bench::CollateSeconds(erp, large, &largeRows));
   }
   erp.reset();
   fs::remove(db);
   const double n = bench::Median(a), n4 = bench::Median(b);
-  std::printf("collate_60: 60 lists of %d rows (%d table rows) %.1f ms, of %d rows (%d table rows) %.1f ms\n", kN,
-              smallRows, n * 1e3, 4 * kN, largeRows, n4 * 1e3);
+  std::printf(
+      "collate_60: 60 lists of %d rows (%d table rows) %.1f ms, of %d rows (%d table rows) %.1f ms "
+      "(processor time, median of 9)\n",
+      kN, smallRows, n * 1e3, 4 * kN, largeRows, n4 * 1e3);
   return {"collate_60", n4 / n, 5};
 }
 
@@ -460,7 +460,6 @@ double SheetCells(const fs::path& book) {
 
 std::vector<bench::Ratio> MemoryPerCell(const Setup& s) {
   const fs::path book = s.dir / "mem.xlsx";
-  fs::copy_file(s.empty, book, fs::copy_options::overwrite_existing);
   std::vector<double> down, up;
   for (int i = 0; i < 5; ++i) {
     fs::copy_file(s.empty, book, fs::copy_options::overwrite_existing);
