@@ -564,10 +564,11 @@ int main(int argc, char** argv) {
     ratios.push_back(Collate60());
     for (const bench::Ratio& r : MemoryPerCell(s)) ratios.push_back(r);
   } catch (const com::Error& e) {
-    std::fprintf(stderr, "%s: %s\n", e.Source().c_str(), e.Description().c_str());
+    std::fprintf(stderr, "%s: %s\n(the files are kept in %s)\n", e.Source().c_str(), e.Description().c_str(),
+                 s.dir.c_str());
     return 1;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    std::fprintf(stderr, "%s\n(the files are kept in %s)\n", e.what(), s.dir.c_str());
     return 1;
   }
   std::error_code ec;
