@@ -4,6 +4,8 @@
 // processor time of this process, which another busy program on the machine changes less than
 // the wall clock.
 
+#include <malloc.h>
+
 #include <ctime>
 #include <memory>
 #include <string>
@@ -57,6 +59,9 @@ inline double CollateSeconds(const std::shared_ptr<orvdata::ErpConnection>& erp,
   for (size_t j = 0; j < lists.size(); ++j) {
     array.AddPriceListToXArray(lists[j], OrvPriceListEx::eSOPPriceList, static_cast<int16_t>(j));
   }
+  // Each collation starts as a download's does, on a heap with no memory to spare: without
+  // this, a run after a larger one would find its memory already mapped.
+  ::malloc_trim(0);
   const double start = ProcessorSeconds();
   array.CollateArrays();
   array.SortByProduct();
