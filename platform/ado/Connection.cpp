@@ -85,22 +85,20 @@ std::shared_ptr<Recordset> Connection::Execute(std::string_view commandText, int
   return recordset;
 }
 
-int32_t Connection::BeginTrans() {
-  auto& backend = Backend();
-  if (m_lTransactionLevel > 0) {
-    detail::ThrowProviderError(backend.Name(), "BeginTrans: a transaction is already open on this connection");
-  }
-  backend.Begin();
-  m_lTransactionLevel = 1;
-  return m_lTransactionLevel;
-}
+int32_t Connection::BeginTrans() { return Begin(false); }
 
-int32_t Connection::BeginReadTrans() {
+int32_t Connection::BeginReadTrans() { return Begin(true); }
+
+int32_t Connection::Begin(bool bReadOnly) {
   auto& backend = Backend();
   if (m_lTransactionLevel > 0) {
     detail::ThrowProviderError(backend.Name(), "BeginTrans: a transaction is already open on this connection");
   }
-  backend.BeginRead();
+  if (bReadOnly) {
+    backend.BeginRead();
+  } else {
+    backend.Begin();
+  }
   m_lTransactionLevel = 1;
   return m_lTransactionLevel;
 }

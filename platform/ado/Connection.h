@@ -72,6 +72,8 @@ class Connection : public com::Dispatch {
   const com::MemberTable& Members() const override;
 
  private:
+  int32_t Begin(bool bReadOnly);
+
   std::shared_ptr<detail::Provider> m_provider;
   std::string m_sMaskedConnectionString;
   int32_t m_lTransactionLevel = 0;
