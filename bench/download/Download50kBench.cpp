@@ -32,17 +32,11 @@
 #include "bench/support/Timing.h"
 #include "components/orvdata/ErpConnection.h"
 #include "components/orvdata/ErpSchema.h"
-#include "engine/contracts/IrList.h"
-#include "engine/sheet/clsPriceListSheet.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Date.h"
 #include "platform/com/Error.h"
-#include "platform/excel/Application.h"
-#include "platform/excel/Workbook.h"
-#include "platform/excel/Workbooks.h"
-#include "platform/excel/Worksheet.h"
 #include "platform/registry/Store.h"
 #include "platform/xlsx/Area.h"
 #include "platform/xlsx/Document.h"
@@ -55,24 +49,7 @@ namespace {
 
 // The standard layout of the data set with only the list headers filled (code, currency,
 // description): what a person downloads into.
-void WriteEmptyLayout(const fs::path& file) {
-  auto app = excel::Application::Create();
-  auto book = app->Workbooks()->Add();
-  auto sheet = book->ActiveSheet();
-  sheet->Name("Prices");
-  OrvPriceListEx::clsPriceListSheet layout;
-  layout.WrkActive(sheet);
-  layout.DefineRanges();
-  contracts::IrList& list = *layout.IrList();
-  list.LayoutStandardSheet(bench::k50kLists, 0, bench::k50kRows);
-  for (int l = 0; l < bench::k50kLists; ++l) {
-    const std::string n = bench::TwoDigits(l + 1);
-    list.SetText("sop_price_list" + n, bench::GeneratedListCode(l), 1);
-    list.SetText("sop_currency_code" + n, "GBP", 1);
-    list.SetText("sop_description" + n, "Bench list " + std::to_string(l + 1), 1);
-  }
-  book->SaveAs(file);
-}
+void WriteEmptyLayout(const fs::path& file) { bench::Write50kLayout(file, false); }
 
 const fs::path kBin = fs::path(PRICESHEET_BINARY_DIR) / "bin";
 

@@ -36,7 +36,9 @@ inline void Write50kErp(const std::string& connectionString) {
 
 inline std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-inline void Write50kWorkbook(const std::filesystem::path& file) {
+// The standard layout of the data set, its list headers filled (code, currency, description)
+// and, with `withRows`, every row of every list.
+inline void Write50kLayout(const std::filesystem::path& file, bool withRows) {
   auto app = excel::Application::Create();
   auto book = app->Workbooks()->Add();
   auto sheet = book->ActiveSheet();
@@ -51,7 +53,7 @@ inline void Write50kWorkbook(const std::filesystem::path& file) {
     list.SetText("sop_price_list" + n, GeneratedListCode(l), 1);
     list.SetText("sop_currency_code" + n, "GBP", 1);
     list.SetText("sop_description" + n, "Bench list " + std::to_string(l + 1), 1);
-    for (int r = 0; r < k50kRows; ++r) {
+    for (int r = 0; withRows && r < k50kRows; ++r) {
       const SalesLine line = GeneratedSalesLine(l, r, k50kStockItems, k50kCustomers);
       if (l == 0) {
         list.SetText("product", line.product, r + 1);
@@ -68,5 +70,7 @@ inline void Write50kWorkbook(const std::filesystem::path& file) {
   }
   book->SaveAs(file);
 }
+
+inline void Write50kWorkbook(const std::filesystem::path& file) { Write50kLayout(file, true); }
 
 }  // namespace bench
