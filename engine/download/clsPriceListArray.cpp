@@ -116,6 +116,7 @@ void clsPriceListArray::Initialise() {
     slot.code.clear();
     slot.supplier.clear();
     slot.exists = false;
+    slot.rows = {};
     PriceListD(k).ClearXArray();
   }
   Table().Clear();
@@ -136,6 +137,7 @@ void clsPriceListArray::AddPriceListToXArray(const std::string& sPriceList, eOrv
     list.PriceMode(ePriceType);
     trap.Line(3);
     list.LoadPriceListDetailToXArray();
+    KeepListRows(k);
     trap.Line(4);
     At(k).code = sPriceList;
     ++m_iListsLoadedCount;
@@ -148,28 +150,39 @@ void clsPriceListArray::AddPriceListToXArray(const std::string& sPriceList, eOrv
 void clsPriceListArray::AddPriceListToSingleXArray(int16_t, const std::string&, const std::string&,
                                                    const std::string&) {}
 
-void clsPriceListArray::StartRow(int32_t r, int16_t i) {
-  xarray::XArrayDB& table = Table();
-  for (int16_t k = 0; k < m_iListsLoadedCount; ++k) table.Value(r, Col(k, lcExists), false);
+void clsPriceListArray::KeepListRows(int16_t i) {
   clsPriceListD& list = PriceListD(i);
-  table.Value(r, colKey, list.DateListKey());
-  table.Value(r, colCustomerName, list.customer_name());
+  std::vector<ListRow>& rows = At(i).rows;
+  rows.clear();
+  rows.reserve(static_cast<size_t>(list.XArrayRowCount()));
+  list.StartReadXArray();
+  while (list.ReadNextXArray()) {
+    rows.push_back(ListRow{list.DateListKey(), list.customer_name(), list.unit_code(), list.vat_inclusive_flag(),
+                           list.price(), list.new_price(), list.price_start_date(), list.price_end_date()});
+  }
+  list.ClearXArray();
 }
 
-void clsPriceListArray::SetXarrayValues(int32_t r, int16_t i) {
+void clsPriceListArray::StartRow(int32_t r, const ListRow& row) {
+  xarray::XArrayDB& table = Table();
+  for (int16_t k = 0; k < m_iListsLoadedCount; ++k) table.Value(r, Col(k, lcExists), false);
+  table.Value(r, colKey, row.key);
+  table.Value(r, colCustomerName, row.customerName);
+}
+
+void clsPriceListArray::SetXarrayValues(int32_t r, int16_t i, const ListRow& row) {
   ErrorTrap trap("SetXarrayValues", kClass);
   try {
     xarray::XArrayDB& table = Table();
-    const clsPriceListD& list = PriceListD(i);
     trap.Line(1);
     table.Value(r, Col(i, lcExists), true);
     trap.Line(2);
-    table.Value(r, Col(i, lcUnitCode), list.unit_code());
-    table.Value(r, Col(i, lcPrice), list.price());
-    table.Value(r, Col(i, lcNewPrice), list.new_price());
-    table.Value(r, Col(i, lcVatFlag), list.vat_inclusive_flag());
-    table.Value(r, Col(i, lcStartDate), list.price_start_date());
-    table.Value(r, Col(i, lcEndDate), list.price_end_date());
+    table.Value(r, Col(i, lcUnitCode), row.unitCode);
+    table.Value(r, Col(i, lcPrice), row.price);
+    table.Value(r, Col(i, lcNewPrice), row.newPrice);
+    table.Value(r, Col(i, lcVatFlag), row.vatFlag);
+    table.Value(r, Col(i, lcStartDate), row.startDate);
+    table.Value(r, Col(i, lcEndDate), row.endDate);
   } catch (...) {
     trap.Reraise();
   }
@@ -182,7 +195,7 @@ void clsPriceListArray::CollateArrays() {
     m_lNumberOfRows = 0;
     int16_t base = 0;
     for (int16_t i = 0; i < m_iListsLoadedCount; ++i) {
-      const int32_t rows = PriceListD(i).XArrayRowCount();
+      const auto rows = static_cast<int32_t>(At(i).rows.size());
       if (rows > m_lNumberOfRows) {
         m_lNumberOfRows = rows;
         base = i;
@@ -194,32 +207,35 @@ void clsPriceListArray::CollateArrays() {
     table.ReDim(0, m_lNumberOfRows - 1, 0, kListColumns * m_iListsLoadedCount + 1);
     if (m_iListsLoadedCount == 0) return;
     trap.Line(3);
-    clsPriceListD& baseList = PriceListD(base);
-    baseList.StartReadXArray();
-    for (int32_t r = 0; baseList.ReadNextXArray(); ++r) {
-      if (baseList.PriceMode() == ePOPPriceList) baseList.customer_code("");
-      StartRow(r, base);
-      SetXarrayValues(r, base);
+    // A purchase list's rows belong to no customer once in the table.
+    if (PriceListD(base).PriceMode() == ePOPPriceList) PriceListD(base).customer_code("");
+    // Each list's rows are freed once in the table, so the table grows as they shrink.
+    std::vector<ListRow> rows = std::move(At(base).rows);
+    At(base).rows = {};
+    for (int32_t r = 0; r < static_cast<int32_t>(rows.size()); ++r) {
+      StartRow(r, rows[static_cast<size_t>(r)]);
+      SetXarrayValues(r, base, rows[static_cast<size_t>(r)]);
     }
+    rows = {};
     trap.Line(4);
     for (int16_t i = 0; i < m_iListsLoadedCount; ++i) {
       if (i == base) continue;
-      clsPriceListD& list = PriceListD(i);
-      list.StartReadXArray();
-      while (list.ReadNextXArray()) {
+      rows = std::move(At(i).rows);
+      At(i).rows = {};
+      for (const ListRow& row : rows) {
         trap.Line(5);
-        const com::Variant key(list.DateListKey());
-        int32_t r = table.Find(0, colKey, key);
+        int32_t r = table.Find(0, colKey, com::Variant(row.key));
         if (r < 0) {
           trap.Line(6);
           table.AppendRows(1);
           r = table.UpperBound(1);
-          StartRow(r, i);
+          StartRow(r, row);
         }
         trap.Line(7);
-        SetXarrayValues(r, i);
+        SetXarrayValues(r, i, row);
         trap.Line(4);
       }
+      rows = {};
     }
   } catch (...) {
     trap.Reraise();
@@ -227,7 +243,10 @@ void clsPriceListArray::CollateArrays() {
 }
 
 void clsPriceListArray::ReleaseListRows() {
-  for (int16_t k = 0; k < m_iListsLoadedCount; ++k) PriceListD(k).ClearXArray();
+  for (int16_t k = 0; k < m_iListsLoadedCount; ++k) {
+    PriceListD(k).ClearXArray();
+    At(k).rows = {};
+  }
 }
 
 void clsPriceListArray::ReleaseTable() { Table().Clear(); }

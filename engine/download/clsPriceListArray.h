@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/eOrvPriceMode.h"
+#include "platform/com/Variant.h"
 
 namespace contracts {
 class ErpConnection;
@@ -61,7 +62,8 @@ class clsPriceListArray {
   // Builds the collated table from the loaded lists.
   void CollateArrays();
   // Frees the loaded lists' rows, which the collated table holds now; codes, suppliers, modes
-  // and the table stay.
+  // and the table stay. A list's own array is emptied as soon as it is loaded: the collation
+  // keeps only the values it copies, which take a third of the array's room.
   void ReleaseListRows();
   // Frees the collated table once written out; codes, suppliers and modes stay.
   void ReleaseTable();
@@ -90,19 +92,34 @@ class clsPriceListArray {
   xarray::XArrayDB& Table();
 
  private:
+  // What the collation takes from one row of a loaded list.
+  struct ListRow {
+    std::string key;
+    std::string customerName;
+    std::string unitCode;
+    std::string vatFlag;
+    double price = 0;
+    double newPrice = 0;
+    com::Date startDate;
+    com::Date endDate;
+  };
+
   struct Slot {
     std::shared_ptr<clsPriceListD> list;
     std::string code;
     std::string supplier;
     int16_t sheetIndex = 0;
     bool exists = false;
+    std::vector<ListRow> rows;  // of the loaded list, until collated
   };
 
   Slot& At(int16_t idx);
   const Slot& At(int16_t idx) const;
-  void SetXarrayValues(int32_t r, int16_t i);
-  // A new table row r for the current record of slot i: no list prices it yet; key and name.
-  void StartRow(int32_t r, int16_t i);
+  // Copies the loaded list's rows out of its array and empties the array.
+  void KeepListRows(int16_t i);
+  void SetXarrayValues(int32_t r, int16_t i, const ListRow& row);
+  // A new table row r for a row of slot i: no list prices it yet; key and name.
+  void StartRow(int32_t r, const ListRow& row);
   void ReadSlot(int32_t r, int16_t i);
 
   std::array<Slot, kSlots> m_aSlots;
