@@ -1,5 +1,7 @@
 #include "engine/download/clsPriceListArray.h"
 
+#include <malloc.h>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -249,7 +251,12 @@ void clsPriceListArray::ReleaseListRows() {
   }
 }
 
-void clsPriceListArray::ReleaseTable() { Table().Clear(); }
+void clsPriceListArray::ReleaseTable() {
+  Table().Clear();
+  // The table's rows are many small blocks amid the heap, which the allocator keeps for later
+  // small ones; the save that follows wants large blocks, so the pages go back to the system.
+  ::malloc_trim(0);
+}
 
 std::vector<std::string> clsPriceListArray::ProductCodes() {
   std::vector<std::string> codes;
