@@ -721,8 +721,14 @@ void Sheet::SaveRow(std::string& out, const Row& r, const std::vector<uint32_t>&
 }
 
 std::string Sheet::Save(const std::vector<uint32_t>& stringMap) const {
+  // Room for the longest form of every cell and row: a part of millions of cells grown by
+  // doubling would hold two copies at once, while pages reserved and never written cost nothing.
+  constexpr size_t kLongestCell = 72;  // <c r="XFD1048576" s="65535" t="s"><v>{24 digits}</v></c>
+  constexpr size_t kLongestRow = 32;   // <row r="1048576"></row>, without its kept attributes
+  size_t room = m_sPrefix.size() + m_sSuffix.size() + CellCount() * kLongestCell + m_aRows.size() * kLongestRow + 64;
+  for (const std::string& attributes : m_aRowAttributes) room += attributes.size();
   std::string out;
-  out.reserve(m_sPrefix.size() + m_sSuffix.size() + CellCount() * 28 + m_aRows.size() * 16 + 64);
+  out.reserve(room);
   SavePrefix(out);
   out += "<sheetData>";
   std::vector<std::string> columnNames;
