@@ -118,9 +118,9 @@ void clsPriceListArray::Initialise() {
     slot.code.clear();
     slot.supplier.clear();
     slot.exists = false;
-    slot.rows = {};
     PriceListD(k).ClearXArray();
   }
+  DropListRows();
   Table().Clear();
   m_iListsLoadedCount = 0;
 }
@@ -154,22 +154,46 @@ void clsPriceListArray::AddPriceListToSingleXArray(int16_t, const std::string&, 
 
 void clsPriceListArray::KeepListRows(int16_t i) {
   clsPriceListD& list = PriceListD(i);
-  std::vector<ListRow>& rows = At(i).rows;
-  rows.clear();
-  rows.reserve(static_cast<size_t>(list.XArrayRowCount()));
+  Slot& slot = At(i);
+  slot.rows.clear();
+  slot.keys.clear();
+  slot.rows.reserve(static_cast<size_t>(list.XArrayRowCount()));
   list.StartReadXArray();
   while (list.ReadNextXArray()) {
-    rows.push_back(ListRow{list.DateListKey(), list.customer_name(), list.unit_code(), list.vat_inclusive_flag(),
-                           list.price(), list.new_price(), list.price_start_date(), list.price_end_date()});
+    const std::string key = list.DateListKey();
+    slot.rows.push_back(ListRow{static_cast<uint32_t>(slot.keys.size()), static_cast<uint32_t>(key.size()),
+                                KeepText(list.customer_name()), KeepText(list.unit_code()),
+                                KeepText(list.vat_inclusive_flag()), list.price(), list.new_price(),
+                                list.price_start_date(), list.price_end_date()});
+    slot.keys += key;
   }
+  slot.keys.shrink_to_fit();
   list.ClearXArray();
 }
 
-void clsPriceListArray::StartRow(int32_t r, const ListRow& row) {
+uint32_t clsPriceListArray::KeepText(const std::string& text) {
+  const auto [at, added] = m_oTextIds.try_emplace(text, static_cast<uint32_t>(m_aTexts.size()));
+  if (added) m_aTexts.push_back(text);
+  return at->second;
+}
+
+// Emptied by assigning, a vector or text would keep its room: swapped with new ones, it goes.
+void clsPriceListArray::FreeRows(Slot& slot) {
+  std::vector<ListRow>().swap(slot.rows);
+  std::string().swap(slot.keys);
+}
+
+void clsPriceListArray::DropListRows() {
+  for (Slot& slot : m_aSlots) FreeRows(slot);
+  std::vector<std::string>().swap(m_aTexts);
+  std::unordered_map<std::string, uint32_t>().swap(m_oTextIds);
+}
+
+void clsPriceListArray::StartRow(int32_t r, std::string key, const ListRow& row) {
   xarray::XArrayDB& table = Table();
   for (int16_t k = 0; k < m_iListsLoadedCount; ++k) table.Value(r, Col(k, lcExists), false);
-  table.Value(r, colKey, row.key);
-  table.Value(r, colCustomerName, row.customerName);
+  table.Value(r, colKey, std::move(key));
+  table.Value(r, colCustomerName, m_aTexts[row.customerName]);
 }
 
 void clsPriceListArray::SetXarrayValues(int32_t r, int16_t i, const ListRow& row) {
@@ -179,10 +203,10 @@ void clsPriceListArray::SetXarrayValues(int32_t r, int16_t i, const ListRow& row
     trap.Line(1);
     table.Value(r, Col(i, lcExists), true);
     trap.Line(2);
-    table.Value(r, Col(i, lcUnitCode), row.unitCode);
+    table.Value(r, Col(i, lcUnitCode), m_aTexts[row.unitCode]);
     table.Value(r, Col(i, lcPrice), row.price);
     table.Value(r, Col(i, lcNewPrice), row.newPrice);
-    table.Value(r, Col(i, lcVatFlag), row.vatFlag);
+    table.Value(r, Col(i, lcVatFlag), m_aTexts[row.vatFlag]);
     table.Value(r, Col(i, lcStartDate), row.startDate);
     table.Value(r, Col(i, lcEndDate), row.endDate);
   } catch (...) {
@@ -212,43 +236,42 @@ void clsPriceListArray::CollateArrays() {
     // A purchase list's rows belong to no customer once in the table.
     if (PriceListD(base).PriceMode() == ePOPPriceList) PriceListD(base).customer_code("");
     // Each list's rows are freed once in the table, so the table grows as they shrink.
-    std::vector<ListRow> rows = std::move(At(base).rows);
-    At(base).rows = {};
-    for (int32_t r = 0; r < static_cast<int32_t>(rows.size()); ++r) {
-      StartRow(r, rows[static_cast<size_t>(r)]);
-      SetXarrayValues(r, base, rows[static_cast<size_t>(r)]);
+    Slot& first = At(base);
+    for (int32_t r = 0; r < static_cast<int32_t>(first.rows.size()); ++r) {
+      const ListRow& row = first.rows[static_cast<size_t>(r)];
+      StartRow(r, first.keys.substr(row.keyAt, row.keyLength), row);
+      SetXarrayValues(r, base, row);
     }
-    rows = {};
+    FreeRows(first);
     trap.Line(4);
     for (int16_t i = 0; i < m_iListsLoadedCount; ++i) {
       if (i == base) continue;
-      rows = std::move(At(i).rows);
-      At(i).rows = {};
-      for (const ListRow& row : rows) {
+      Slot& slot = At(i);
+      for (const ListRow& row : slot.rows) {
         trap.Line(5);
-        int32_t r = table.Find(0, colKey, com::Variant(row.key));
+        com::Variant key(slot.keys.substr(row.keyAt, row.keyLength));
+        int32_t r = table.Find(0, colKey, key);
         if (r < 0) {
           trap.Line(6);
           table.AppendRows(1);
           r = table.UpperBound(1);
-          StartRow(r, row);
+          StartRow(r, key.ToString(), row);
         }
         trap.Line(7);
         SetXarrayValues(r, i, row);
         trap.Line(4);
       }
-      rows = {};
+      FreeRows(slot);
     }
+    DropListRows();
   } catch (...) {
     trap.Reraise();
   }
 }
 
 void clsPriceListArray::ReleaseListRows() {
-  for (int16_t k = 0; k < m_iListsLoadedCount; ++k) {
-    PriceListD(k).ClearXArray();
-    At(k).rows = {};
-  }
+  for (int16_t k = 0; k < m_iListsLoadedCount; ++k) PriceListD(k).ClearXArray();
+  DropListRows();
 }
 
 void clsPriceListArray::ReleaseTable() {

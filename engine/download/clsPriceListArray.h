@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/eOrvPriceMode.h"
@@ -92,12 +93,15 @@ class clsPriceListArray {
   xarray::XArrayDB& Table();
 
  private:
-  // What the collation takes from one row of a loaded list.
+  // What the collation takes from one row of a loaded list: the key lies in the slot's key
+  // text, and the name, unit code and VAT flag, which repeat from row to row and list to list,
+  // are numbers of texts kept once.
   struct ListRow {
-    std::string key;
-    std::string customerName;
-    std::string unitCode;
-    std::string vatFlag;
+    uint32_t keyAt = 0;
+    uint32_t keyLength = 0;
+    uint32_t customerName = 0;
+    uint32_t unitCode = 0;
+    uint32_t vatFlag = 0;
     double price = 0;
     double newPrice = 0;
     com::Date startDate;
@@ -111,20 +115,27 @@ class clsPriceListArray {
     int16_t sheetIndex = 0;
     bool exists = false;
     std::vector<ListRow> rows;  // of the loaded list, until collated
+    std::string keys;           // the rows' keys, one after another
   };
 
   Slot& At(int16_t idx);
   const Slot& At(int16_t idx) const;
   // Copies the loaded list's rows out of its array and empties the array.
   void KeepListRows(int16_t i);
+  uint32_t KeepText(const std::string& text);
+  // Frees the kept rows and texts.
+  void DropListRows();
+  static void FreeRows(Slot& slot);
   void SetXarrayValues(int32_t r, int16_t i, const ListRow& row);
-  // A new table row r for a row of slot i: no list prices it yet; key and name.
-  void StartRow(int32_t r, const ListRow& row);
+  // A new table row r for a row with this key: no list prices it yet; key and name.
+  void StartRow(int32_t r, std::string key, const ListRow& row);
   void ReadSlot(int32_t r, int16_t i);
 
   std::array<Slot, kSlots> m_aSlots;
   std::shared_ptr<contracts::ErpConnection> m_oSageConnection;
   std::unique_ptr<xarray::XArrayDB> m_oTable;
+  std::vector<std::string> m_aTexts;
+  std::unordered_map<std::string, uint32_t> m_oTextIds;
   int16_t m_iListsLoadedCount = 0;
   int32_t m_lNumberOfRows = 0;
   int32_t m_lReadRow = 0;
