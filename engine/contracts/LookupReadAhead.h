@@ -1,0 +1,106 @@
+#pragma once
+// Reads the rows of many codes in a few statements into a connection's look-ups, so that a
+// reader that then asks for them one by one is answered without a query each: over a network, a
+// round trip per code is most of an upload's or a download's time. Header-only, so that the
+// engine's readers and the ERP component's checkers share it, each keeping its answers under the
+// text of its own statement.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "engine/contracts/ErpConnection.h"
+#include "engine/contracts/LookupCache.h"
+#include "platform/ado/AdoConstants.h"
+#include "platform/ado/Command.h"
+#include "platform/ado/Field.h"
+#include "platform/ado/Parameter.h"
+#include "platform/ado/Recordset.h"
+#include "platform/base/Text.h"
+
+namespace contracts {
+
+class LookupReadAhead {
+ public:
+  // Codes one statement asks for at once: well below every provider's parameter limit.
+  static constexpr size_t kCodes = 500;
+
+  // key: the text of the reader's own statement, under which the answers are kept; select: its
+  // columns and table ("select code, ... from table"), the code first; column: the code column;
+  // width: the size of the reader's code parameter (0 for none): a longer code is the reader's.
+  LookupReadAhead(std::string key, std::string select, std::string column, size_t width)
+      : m_sKey(std::move(key)), m_sSelect(std::move(select)), m_sColumn(std::move(column)), m_nWidth(width) {}
+
+  // Reads the codes not answered yet. Only a row whose code is byte for byte one asked for is kept:
+  // a database that compares codes more loosely leaves that code, like one not found, to the
+  // reader, which asks and reports as it always does. False when a statement failed (nothing
+  // is thrown); what was read before it stays kept.
+  bool Read(ErpConnection& connection, const std::vector<std::string>& codes) const {
+    LookupCache* cache = connection.IsConnected() ? connection.Lookups() : nullptr;
+    if (cache == nullptr) return true;
+    try {
+      std::vector<std::string> asking;
+      std::unordered_set<std::string> asked;
+      for (const std::string& code : codes) {
+        if (m_nWidth != 0 && base::CharCount(code) > m_nWidth) continue;
+        if (cache->Find(m_sKey, code) == nullptr && asked.insert(code).second) asking.push_back(code);
+      }
+      std::shared_ptr<ado::Command> command;
+      for (size_t first = 0; first < asking.size(); first += kCodes) {
+        const size_t count = std::min(kCodes, asking.size() - first);
+        // every statement but the last asks for kCodes: it is compiled once
+        if (!command || command->ParameterCount() != static_cast<int32_t>(count)) {
+          command = NewCommand(connection, count);
+        }
+        for (size_t i = 0; i < count; ++i) command->Parameters(static_cast<int32_t>(i)).Value(asking[first + i]);
+        Keep(*command->Execute(), asked, *cache);
+      }
+      return true;
+    } catch (...) {
+      return false;
+    }
+  }
+
+ private:
+  std::shared_ptr<ado::Command> NewCommand(ErpConnection& connection, size_t count) const {
+    auto command = std::make_shared<ado::Command>();
+    std::string text = m_sSelect + " where " + m_sColumn + " in (?";
+    for (size_t i = 1; i < count; ++i) text += ", ?";
+    command->CommandText(text + ")");
+    for (size_t i = 0; i < count; ++i) {
+      command->AppendParameter(
+          command->CreateParameter("code" + std::to_string(i), ado::adVarChar, static_cast<int32_t>(m_nWidth)));
+    }
+    command->ActiveConnection(connection.AdoConnection());
+    command->Prepared(true);
+    return command;
+  }
+
+  void Keep(ado::Recordset& recordset, const std::unordered_set<std::string>& asked, LookupCache& cache) const {
+    for (; !recordset.Eof(); recordset.MoveNext()) {
+      LookupCache::Row row;
+      for (int32_t f = 0; f < recordset.FieldCount(); ++f) {
+        ado::Field& field = recordset.Fields(f);
+        row.names.push_back(field.Name());
+        row.values.push_back(field.Value());
+      }
+      const std::string* code = row.values.empty() ? nullptr : row.values.front().IfString();
+      if (code == nullptr || asked.count(*code) == 0 || cache.Find(m_sKey, *code) != nullptr) continue;
+      const std::string kept = *code;
+      cache.Keep(m_sKey, kept, std::move(row));
+    }
+    recordset.Close();
+  }
+
+  std::string m_sKey;
+  std::string m_sSelect;
+  std::string m_sColumn;
+  size_t m_nWidth;
+};
+
+}  // namespace contracts
