@@ -2,6 +2,7 @@
 
 #include "components/orvdata/ErpTableNames.h"
 #include "engine/contracts/ErpErrors.h"
+#include "engine/contracts/LookupReadAhead.h"
 #include "platform/ado/AdoConstants.h"
 #include "platform/ado/Command.h"
 #include "platform/ado/Connection.h"
@@ -12,12 +13,10 @@
 namespace orvdata {
 namespace {
 
-// The look-up's statement; the names must be plain identifiers, since they are part of its text.
-std::string StatementText(const std::string& table, const std::string& keyColumn,
-                          const std::vector<std::string>& columns, const std::string& what) {
-  std::string text = "select ";
-  for (size_t i = 0; i < columns.size(); ++i) text += (i ? ", " : "") + columns[i];
-  text += " from " + table + " where " + keyColumn + " = ?";
+// The columns and table of a look-up's statement; the names must be plain identifiers, since
+// they are part of its text.
+std::string SelectText(const std::string& table, const std::string& keyColumn, const std::vector<std::string>& columns,
+                       const std::string& what) {
   for (const std::string* name : {&table, &keyColumn}) {
     if (!IsPlainIdentifier(*name)) {
       throw com::Error(contracts::erpErr::BadSetting, what,
@@ -29,7 +28,9 @@ std::string StatementText(const std::string& table, const std::string& keyColumn
       throw com::Error(contracts::erpErr::BadSetting, what, what + ": \"" + c + "\" is not a plain column name");
     }
   }
-  return text;
+  std::string text = "select ";
+  for (size_t i = 0; i < columns.size(); ++i) text += (i ? ", " : "") + columns[i];
+  return text + " from " + table;
 }
 
 }  // namespace
@@ -41,13 +42,7 @@ std::optional<std::vector<com::Variant>> CodeLookup::Find(const std::shared_ptr<
   if (!connection) {
     throw com::Error(contracts::erpErr::NotConnected, what, what + ": no connection was given (SageConnection)");
   }
-  if (m_sText.empty() || table != m_sTable || keyColumn != m_sKeyColumn || columns != m_aColumns) {
-    m_sText = StatementText(table, keyColumn, columns, what);
-    m_sTable = table;
-    m_sKeyColumn = keyColumn;
-    m_aColumns = columns;
-  }
-  const std::string& text = m_sText;
+  const std::string& text = Text(table, keyColumn, columns, what);
   contracts::LookupCache* cache = connection->Lookups();
   if (cache != nullptr) {
     if (const auto* kept = cache->Find(text, code)) {
@@ -76,10 +71,34 @@ std::optional<std::vector<com::Variant>> CodeLookup::Find(const std::shared_ptr<
   return std::move(row.values);
 }
 
+void CodeLookup::ReadAhead(const std::shared_ptr<contracts::ErpConnection>& connection, const std::string& table,
+                           const std::string& keyColumn, const std::vector<std::string>& columns,
+                           const std::vector<std::string>& codes, const std::string& what) {
+  if (!connection || columns.empty() || columns.front() != keyColumn) return;
+  try {
+    const std::string& text = Text(table, keyColumn, columns, what);
+    contracts::LookupReadAhead(text, m_sSelect, keyColumn, 0).Read(*connection, codes);
+  } catch (...) {
+    // Only a read-ahead: a setting it cannot use fails, and is reported, at the first Find.
+  }
+}
+
+const std::string& CodeLookup::Text(const std::string& table, const std::string& keyColumn,
+                                    const std::vector<std::string>& columns, const std::string& what) {
+  if (m_sText.empty() || table != m_sTable || keyColumn != m_sKeyColumn || columns != m_aColumns) {
+    m_sSelect = SelectText(table, keyColumn, columns, what);
+    m_sText = m_sSelect + " where " + keyColumn + " = ?";
+    m_sTable = table;
+    m_sKeyColumn = keyColumn;
+    m_aColumns = columns;
+  }
+  return m_sText;
+}
+
 std::string CodeLookup::AccountName(const std::shared_ptr<contracts::ErpConnection>& connection,
                                     const std::string& table, const std::string& keyColumn, const std::string& account,
                                     const std::string& what, int32_t notFound, const std::string& kind) {
-  auto row = Find(connection, table, keyColumn, {keyColumn, "name"}, account, what);
+  auto row = Find(connection, table, keyColumn, AccountColumns(keyColumn), account, what);
   if (!row) throw com::Error(notFound, what, kind + " account " + account + " not found");
   return (*row)[1].IsNull() ? std::string() : std::string(base::TrimRight((*row)[1].ToString(), " "));
 }

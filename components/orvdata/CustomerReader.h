@@ -16,6 +16,7 @@ class CustomerReader : public contracts::CustomerReader {
   std::string Account() const override { return m_sAccount; }
   void Read() override;
   std::string Name() const override { return m_sName; }
+  void ReadAhead(const std::vector<std::string>& accounts) override;
 
  protected:
   const com::MemberTable& Members() const override;

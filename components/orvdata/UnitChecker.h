@@ -15,6 +15,7 @@ class UnitChecker : public contracts::UnitChecker {
   void UnitCode(std::string code) override { m_sUnitCode = std::move(code); }
   std::string UnitCode() const override { return m_sUnitCode; }
   void Check() override;
+  void ReadAhead(const std::vector<std::string>& codes) override;
 
  protected:
   const com::MemberTable& Members() const override;

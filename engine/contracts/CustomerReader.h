@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/contracts/ErpConnection.h"
 #include "platform/com/Dispatch.h"
@@ -20,6 +21,9 @@ class CustomerReader : public com::Dispatch {
   virtual void Read() = 0;
   // The name read last (trailing spaces removed).
   virtual std::string Name() const = 0;
+  // Reads many accounts ahead into the connection's look-ups, so that Read answers them without a
+  // query each; never fails. An account it does not find is Read's to look up and report.
+  virtual void ReadAhead(const std::vector<std::string>& accounts) { (void)accounts; }
 };
 
 }  // namespace contracts

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/contracts/ErpConnection.h"
 #include "platform/com/Dispatch.h"
@@ -18,6 +19,9 @@ class UnitChecker : public com::Dispatch {
   virtual std::string UnitCode() const = 0;
   // Fails with erpErr::UnknownUnit naming a code that is not a unit.
   virtual void Check() = 0;
+  // Reads many codes ahead into the connection's look-ups, so that Check answers them without a
+  // query each; never fails. A code it does not find is Check's to look up and report.
+  virtual void ReadAhead(const std::vector<std::string>& codes) { (void)codes; }
 };
 
 }  // namespace contracts
