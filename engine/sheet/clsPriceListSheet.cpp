@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/contracts/ErpSettings.h"
@@ -486,6 +487,23 @@ void clsPriceListSheet::GetDetailRanges() {
   } catch (...) {
     trap.Reraise();
   }
+}
+
+clsPriceListSheet::ListCodes clsPriceListSheet::GetListCodes(int32_t lRows) {
+  ListCodes codes;
+  std::unordered_set<std::string> products, customers, units;
+  const std::string unitCode = CurrentDetailNames().unitCode;
+  const auto take = [&](const std::string& name, int32_t lRow, std::unordered_set<std::string>& seen,
+                        std::vector<std::string>& list) {
+    std::string text;
+    if (m_oIrList->GetText(name, text, lRow) && seen.insert(text).second) list.push_back(std::move(text));
+  };
+  for (int32_t lRow = 1; lRow <= lRows; ++lRow) {
+    take("product", lRow, products, codes.products);
+    if (m_ePriceMode == eSOPPriceList) take("customer", lRow, customers, codes.customers);
+    take(unitCode, lRow, units, codes.units);
+  }
+  return codes;
 }
 
 bool clsPriceListSheet::PriceListCodeRangeExists() { return ExistsDet("price_list"); }

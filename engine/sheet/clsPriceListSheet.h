@@ -107,6 +107,13 @@ class clsPriceListSheet : public BrowseSheet {
   // Reads row Row of the product, customer (sales mode only) and the current list's columns
   // into the detail line with their presence flags; failures as GetHeaderRanges.
   void GetDetailRanges();
+  // The codes rows 1 to lRows of the current list hold in their product, customer (sales mode
+  // only) and unit cells, as GetDetailRanges reads them, each once: for reading them ahead of
+  // the rows. A cell that cannot be read fails as GetDetailRanges would.
+  struct ListCodes {
+    std::vector<std::string> products, customers, units;
+  };
+  ListCodes GetListCodes(int32_t lRows);
 
   // Questions about the placed ranges; a failure of the range list reaches the caller as it is.
   bool PriceListCodeRangeExists();

@@ -2,10 +2,14 @@
 
 #include "components/common/Message.h"
 #include "components/common/RegSetting.h"
+#include "engine/contracts/CustomerReader.h"
 #include "engine/contracts/ErpConnection.h"
 #include "engine/contracts/ErpTableNames.h"
+#include "engine/contracts/UnitChecker.h"
+#include "engine/core/ErpObjects.h"
 #include "engine/core/ErrorTrap.h"
 #include "engine/core/modErrorHandling.h"
+#include "engine/lookup/clsStockD.h"
 #include "engine/pricelist/clsOrvPriceList.h"
 #include "engine/pricelist/clsOrvPriceListDetail.h"
 #include "engine/sheet/clsPriceListSheet.h"
@@ -295,6 +299,7 @@ void clsOrvPriceUp::LoadForPriceList(int32_t index) {
     m_oThisOrvPriceList->StartPriceListEx();
     trap.Line(4);
     const int32_t lRows = m_oPriceListSheet->ListRowCount();
+    ReadAhead(lRows);
     // one row; a dry run notes a failing row and goes on with the next
     const auto readRow = [&] {
       trap.Line(5);
@@ -351,6 +356,33 @@ void clsOrvPriceUp::LoadForPriceList(int32_t index) {
     m_oThisPriceListDetailEvents.Disconnect();
     m_oThisPriceListDetail.reset();
     trap.Reraise();
+  }
+}
+
+void clsOrvPriceUp::ReadAhead(int32_t lRows) {
+  const std::shared_ptr<contracts::ErpConnection> connection = m_oThisOrvPriceList->SageConnection();
+  if (!connection->IsConnected()) return;
+  // Outside the reading's transaction: on some servers a statement that fails ends the
+  // transaction it runs in, and the rows' own reads must not meet that.
+  const ReadTransaction::Pause outside(m_reading);
+  try {
+    if (connection->AdoConnection()->TransactionLevel() > 0) return;  // the caller's own: left alone
+    const clsPriceListSheet::ListCodes codes = m_oPriceListSheet->GetListCodes(lRows);
+    clsStockD products;
+    products.SageConnection(connection);
+    products.ReadAhead(codes.products);
+    if (!codes.customers.empty()) {
+      auto customers = NewCustomerReader();
+      customers->SageConnection(connection);
+      customers->ReadAhead(codes.customers);
+    }
+    if (!codes.units.empty()) {
+      auto units = NewUnitChecker();
+      units->SageConnection(connection);
+      units->ReadAhead(codes.units);
+    }
+  } catch (...) {
+    // Only a read-ahead: each row reads, and reports, what it could not read.
   }
 }
 

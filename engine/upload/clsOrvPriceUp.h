@@ -89,6 +89,9 @@ class clsOrvPriceUp {
   void SaveLists(eOrvPriceMode mode);
   bool Selected(eOrvPriceMode mode, int32_t index) const;
   void LoadForPriceList(int32_t index);
+  // Reads the products, customers and units of the current list's first lRows rows into the
+  // connection's look-ups, a few statements each, so that the rows' checks find them there.
+  void ReadAhead(int32_t lRows);
   void LoadRow();
   void DryRunSave(eOrvPriceMode mode, int32_t index);
   // Every stored row of the current list but its header: key -> values, as text.

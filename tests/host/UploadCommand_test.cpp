@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -292,6 +293,171 @@ TEST_P(UploadCommandTest, TwoUploadsOfOneListAtOnceEndWithOneOfThemWhole) {
         << b.output;
     EXPECT_EQ(rows(Stored("price_list = 'CC' and product_code = ''")), 1) << "one header row";
   }
+}
+
+// Runs the upload with every database call logged (the ADO layer's PRICESHEET_ADO_FAULT=log:PATH)
+// and gives the statements it executed, one text each.
+std::vector<std::string> ExecutedStatements(const std::filesystem::path& log) {
+  std::vector<std::string> statements;
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string number, provider, call, statement;
+    std::getline(fields, number, '\t');
+    std::getline(fields, provider, '\t');
+    std::getline(fields, call, '\t');
+    std::getline(fields, statement, '\t');
+    if (call == "Execute") statements.push_back(statement);
+  }
+  return statements;
+}
+
+int CountHolding(const std::vector<std::string>& statements, const std::string& part) {
+  return static_cast<int>(std::count_if(statements.begin(), statements.end(),
+                                        [&](const std::string& s) { return s.find(part) != s.npos; }));
+}
+
+TEST_P(UploadCommandTest, TheRowsProductsCustomersAndUnitsAreReadAheadInAFewStatements) {
+  // a new list of 450 rows naming 300 products, 40 customers and 3 units; a second list of 20 of
+  // those products
+  Fill(
+      "ws['H1'] = 'N1'\n"
+      "for r in range(450):\n"
+      "  ws.cell(row=6 + r, column=1, value='P%04d' % (r % 300 + 1))\n"
+      "  ws.cell(row=6 + r, column=2, value='C%03d' % (r % 40 + 1))\n"
+      "  ws.cell(row=6 + r, column=9, value=r + 1)\n"
+      "  ws.cell(row=6 + r, column=12, value=['BOX', 'KG', 'EACH'][r % 3])\n"
+      "ws['N1'] = 'N2'\n"
+      "for r in range(450, 470): ws.cell(row=6 + r, column=1, value='P%04d' % (r - 449)); "
+      "ws.cell(row=6 + r, column=15, value=2)\n");
+  const std::filesystem::path log = dir.Path() / "ado.log";
+  std::vector<std::string> args{"/usr/bin/env",
+                                "PRICESHEET_ADO_FAULT=log:" + log.string(),
+                                PRICESHEET_EXE,
+                                "--home",
+                                (dir.Path() / "home").string(),
+                                "--no-input",
+                                "upload",
+                                book.string()};
+  args.insert(args.end(), erp.begin(), erp.end());
+  auto run = testsupport::Run(args);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const auto rows = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+  EXPECT_EQ(rows(Stored("price_list = 'N1' and product_code <> '' and unit_code in ('BOX', 'KG', 'EACH')")), 450);
+  EXPECT_EQ(rows(Stored("price_list = 'N2' and product_code <> ''")), 20);
+
+  const auto statements = ExecutedStatements(log);
+  ASSERT_FALSE(statements.empty()) << "nothing logged in " << log;
+  for (const char* single : {"where product = ?", "where customer = ?", "where unit_code = ?"}) {
+    EXPECT_EQ(CountHolding(statements, single), 0) << "no row looks up on its own: " << single;
+  }
+  EXPECT_EQ(CountHolding(statements, "from stock_items where product in ("), 1)
+      << "the 300 products in one statement, the second list's answered already";
+  EXPECT_EQ(CountHolding(statements, "from customers where customer in ("), 1);
+  EXPECT_EQ(CountHolding(statements, "from units where unit_code in ("), 1);
+}
+
+TEST_P(UploadCommandTest, CodesNotReadAheadAreLookedUpAndReportedByTheirRows) {
+  const std::string known = "ws['H1'] = 'N1'\nws['A6'] = 'P0001'; ws['B6'] = 'C001'; ws['I6'] = 1; ws['L6'] = 'BOX'\n";
+  struct Case {
+    const char* fill;
+    int status;
+    std::vector<const char*> says;
+  } cases[] = {
+      // an unknown product on two rows: each row asks, as it would without reading ahead
+      {"ws['A7'] = 'ZZ-1'; ws['I7'] = 2\nws['A8'] = 'ZZ-1'; ws['B8'] = 'C001'; ws['I8'] = 3\n",
+       0,
+       {"Product/Service Code: ZZ-1 not found: Accept (--missing accept)\n"
+        "Product/Service Code: ZZ-1 not found: Accept (--missing accept)\n",
+        "Sheet saved"}},
+      {"ws['A7'] = 'P0002'; ws['B7'] = 'C999'; ws['I7'] = 2\n",
+       1,
+       {"Customer account C999 not found", "row 7, product Prices!A7"}},
+      {"ws['A7'] = 'P0002'; ws['I7'] = 2; ws['L7'] = 'ZZZ'\n",
+       1,
+       {"Unit code ZZZ not found", "row 7, product Prices!A7"}},
+  };
+  const std::filesystem::path log = dir.Path() / "ado.log";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fill);
+    Fill("for r in range(6, 12):\n  for col in (1, 2, 9, 12): ws.cell(row=r, column=col).value = None\n" + known +
+         c.fill);
+    std::filesystem::remove(log);
+    const std::string before = State();
+    std::vector<std::string> args{"/usr/bin/env",
+                                  "PRICESHEET_ADO_FAULT=log:" + log.string(),
+                                  PRICESHEET_EXE,
+                                  "--home",
+                                  (dir.Path() / "home").string(),
+                                  "--no-input",
+                                  "upload",
+                                  book.string(),
+                                  "--missing",
+                                  "accept",
+                                  "--existing",
+                                  "replace-all"};
+    args.insert(args.end(), erp.begin(), erp.end());
+    auto run = testsupport::Run(args);
+    EXPECT_EQ(run.status, c.status) << run.output;
+    for (const char* text : c.says)
+      EXPECT_NE(run.output.find(text), std::string::npos) << text << " in\n" << run.output;
+    if (c.status != 0) EXPECT_EQ(State(), before);
+    const auto statements = ExecutedStatements(log);
+    EXPECT_EQ(CountHolding(statements, "from stock_items where product in ("), 1);
+    // the code read ahead is not read again; the one not found is read by its first row only
+    EXPECT_EQ(CountHolding(statements, "from stock_items where product = ?"), c.status == 0 ? 1 : 0);
+  }
+}
+
+TEST_P(UploadCommandTest, AReadAheadThatFailsLeavesTheRowsToReadThemselves) {
+  Fill(
+      "ws['H1'] = 'N1'\n"
+      "ws['A6'] = 'P0001'; ws['B6'] = 'C001'; ws['I6'] = 1; ws['L6'] = 'BOX'\n"
+      "ws['A7'] = 'P0002'; ws['I7'] = 2\n");
+  const auto upload = [&](const std::string& fault, std::vector<std::string> options) {
+    std::vector<std::string> args{"/usr/bin/env",
+                                  "PRICESHEET_ADO_FAULT=" + fault,
+                                  PRICESHEET_EXE,
+                                  "--home",
+                                  (dir.Path() / "home").string(),
+                                  "--no-input",
+                                  "upload",
+                                  book.string()};
+    args.insert(args.end(), erp.begin(), erp.end());
+    args.insert(args.end(), options.begin(), options.end());
+    return testsupport::Run(args);
+  };
+  // a dry run makes the same calls up to the saves: the number of the products' read-ahead
+  const std::filesystem::path log = dir.Path() / "ado.log";
+  auto run = upload("log:" + log.string(), {"--dry-run"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::string number;
+  std::ifstream in(log);
+  for (std::string line; number.empty() && std::getline(in, line);) {
+    if (line.find("\tExecute\t") != line.npos && line.find("from stock_items where product in (") != line.npos) {
+      number = line.substr(0, line.find('\t'));
+    }
+  }
+  ASSERT_FALSE(number.empty()) << "no read-ahead of the products in " << log;
+
+  const std::filesystem::path failing = dir.Path() / "failing.log";
+  run = upload("log:" + failing.string() + ",fail:" + number, {});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Sheet saved"), std::string::npos) << run.output;
+  EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << "nothing said of the failure:\n"
+                                                                       << run.output;
+  EXPECT_NE(Stored("price_list = 'N1' and product_code = 'P0001' and customer_code = 'C001' and unit_code = 'BOX'"),
+            "");
+  EXPECT_NE(Stored("price_list = 'N1' and product_code = 'P0002' and customer_code = ''"), "");
+  const auto statements = ExecutedStatements(failing);
+  EXPECT_EQ(CountHolding(statements, "from stock_items where product = ?"), 2) << "each row read its own product";
+  std::ifstream failed(failing);
+  std::string failedCall;
+  for (std::string line; std::getline(failed, line);) {
+    if (line.rfind(number + "\t", 0) == 0) failedCall = line;
+  }
+  EXPECT_NE(failedCall.find("where product in ("), std::string::npos) << "the call that failed: " << failedCall;
+  EXPECT_TRUE(failedCall.ends_with("\tfailed")) << failedCall;
 }
 
 INSTANTIATE_TEST_SUITE_P(Providers, UploadCommandTest, ::testing::Values(testsupport::kSqlite, testsupport::kPostgres));
