@@ -6,7 +6,8 @@
 //
 // While a person is asked something it is ended and begun again after the answer: a question
 // can wait for long, and an open transaction would keep other programs from saving into the
-// database meanwhile.
+// database meanwhile. It is paused as well while a list's codes are read ahead: on some servers
+// a statement that fails ends the transaction it runs in, and a read-ahead may fail unseen.
 
 #include <memory>
 
