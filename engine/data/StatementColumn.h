@@ -15,7 +15,6 @@
 #include "engine/core/ErrorTrap.h"
 #include "platform/ado/Command.h"
 #include "platform/ado/Parameter.h"
-#include "platform/base/Text.h"
 #include "platform/com/Date.h"
 
 namespace OrvPriceListEx {
@@ -71,17 +70,11 @@ template <class Record>
 void BindParameters(ado::Command& command, const Record& record, const contracts::ErpConnection& connection,
                     std::span<const StatementColumn<Record>> columns, ErrorTrap& trap, int32_t firstLine) {
   int32_t line = firstLine;
-  int32_t index = 0;
   for (const auto& c : columns) {
     trap.Line(line++);
-    // The statements add their columns' parameters in this order, so the parameter at the same
-    // place is almost always the one; by name otherwise.
-    const int32_t i = index++;
-    ado::Parameter& parameter =
-        i < command.ParameterCount() && base::EqualsNoCase(command.Parameters(i).Name(), c.column)
-            ? command.Parameters(i)
-            : command.Parameters(c.column);
-    parameter.Value(c.Value(record, connection));
+    // The statements add their parameters in this order, and a look-up by name tries the one
+    // after the last found first.
+    command.Parameters(c.column).Value(c.Value(record, connection));
   }
 }
 

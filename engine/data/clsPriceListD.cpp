@@ -39,7 +39,6 @@ constexpr size_t kSalesKeyWidth = kProductWidth + kCustomerWidth;
 
 std::string CellText(const com::Variant& value) { return value.IsEmpty() ? std::string() : value.ToString(); }
 
-// A "yyyy-mm-dd" part of a list key.
 // A part of a list key by character positions, as base::MidChars cuts it. Keys are almost
 // always ASCII, and then the characters are the bytes: no need to walk the UTF-8 each time.
 struct KeyText {
@@ -55,6 +54,7 @@ struct KeyText {
   size_t Count() const { return ascii ? text.size() : base::CharCount(text); }
 };
 
+// A "yyyy-mm-dd" part of a list key.
 com::Date KeyDate(std::string_view part, const std::string& key) {
   if (part.size() == 10) {
     if (auto date = com::Date::FromIso(part)) return *date;

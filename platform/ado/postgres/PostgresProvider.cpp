@@ -311,19 +311,9 @@ class PgProvider : public Provider {
   void Commit() override {
     m_link->bInTransaction = false;
     m_link->Flush();
-    FaultHook::Reach(kName, "CommitTrans", "COMMIT");
-    m_link->Flush();
-    Result res(PQexec(m_link->conn, "COMMIT"));
-    if (res.res == nullptr || PQresultStatus(res.res) != PGRES_COMMAND_OK) {
-      // Once sent, a commit that has no answer may have been made by the server all the same.
-      if (PQstatus(m_link->conn) != CONNECTION_OK) {
-        ThrowProviderError(
-            kName, "CommitTrans: " + std::string(kCommitOutcomeUnknown) + ": " + ResultMessage(m_link->conn, res.res));
-      }
-      ThrowProviderError(kName, ResultMessage(m_link->conn, res.res), "COMMIT");
-    }
+    // Once sent, a commit that has no answer may have been made by the server all the same.
     // A transaction in which a statement failed is rolled back by COMMIT without an error.
-    if (std::string_view(PQcmdStatus(res.res)) == "ROLLBACK") {
+    if (Exec("CommitTrans", "COMMIT", kCommitOutcomeUnknown) == "ROLLBACK") {
       ThrowProviderError(kName, "CommitTrans: the transaction was rolled back because a statement in it failed");
     }
   }
@@ -334,11 +324,16 @@ class PgProvider : public Provider {
   }
 
  private:
-  std::string Exec(const char* call, const char* sql) {
+  // lostMeans: what a failure with the connection gone means, when it means more than a failure.
+  std::string Exec(const char* call, const char* sql, std::string_view lostMeans = {}) {
     FaultHook::Reach(kName, call, sql);
     m_link->Flush();
     Result res(PQexec(m_link->conn, sql));
     if (res.res == nullptr || PQresultStatus(res.res) != PGRES_COMMAND_OK) {
+      if (!lostMeans.empty() && PQstatus(m_link->conn) != CONNECTION_OK) {
+        ThrowProviderError(
+            kName, std::string(call) + ": " + std::string(lostMeans) + ": " + ResultMessage(m_link->conn, res.res));
+      }
       ThrowProviderError(kName, ResultMessage(m_link->conn, res.res), sql);
     }
     return PQcmdStatus(res.res);
