@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "components/common/ErrorReport.h"
@@ -96,9 +97,29 @@ int MissingButton(const std::string& how) {
   return it->second;
 }
 
+// What the progress of one upload says about its lists, in the order they were read and saved.
+struct UploadTrail {
+  std::vector<std::string> read;   // "SOP Price List 1 (Price:STD)"
+  std::vector<std::string> saved;  // started saving; all but a failing last one committed
+  std::optional<ListSlot> last;    // the list being read or saved last
+
+  // Takes note of one progress text; only a list's "Reading ..." and "Saving ..." lines count.
+  // The row texts between them (two for every row) are passed over without being kept.
+  void Follow(std::string_view text) {
+    if (!text.starts_with("Reading ") && !text.starts_with("Saving ")) return;
+    static const std::regex line(R"((Reading|Saving) ((SOP|POP) Price List (\d+) \(.*\)))");
+    std::match_results<std::string_view::const_iterator> m;
+    if (!std::regex_match(text.begin(), text.end(), m, line)) return;
+    (m[1] == "Reading" ? read : saved).push_back(m[2].str());
+    std::string mode = m[3].str();
+    for (char& c : mode) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    last = ListSlot{mode, std::stoi(m[4].str())};
+  }
+};
+
 // The service the upload meets: the installed one, with the command's options answering the
 // two dialogs and the missing-product prompt as a person would (the dialogs run for real), and
-// the progress texts kept, for they tell which lists were read and saved.
+// the progress followed, for it tells which lists were read and saved.
 class UploadService : public ui::Service {
  public:
   // `asks`: a person answers what no option answers.
@@ -123,7 +144,7 @@ class UploadService : public ui::Service {
     m_inner->ReportError(error);
   }
   void ShowProgress(std::string_view text) override {
-    m_progress.emplace_back(text);
+    m_trail.Follow(text);
     m_inner->ShowProgress(text);
   }
   void HideProgress() override { m_inner->HideProgress(); }
@@ -155,7 +176,7 @@ class UploadService : public ui::Service {
 
   bool Saved() const { return m_bSaved; }
   const ui::ErrorInfo& LastError() const { return m_lastError; }
-  const std::vector<std::string>& Progress() const { return m_progress; }
+  const UploadTrail& Trail() const { return m_trail; }
 
  private:
   // Ticks exactly the boxes of the lists asked for and presses OK; a list the dialog does not
@@ -192,31 +213,10 @@ class UploadService : public ui::Service {
   std::optional<std::vector<ListSlot>> m_lists;
   std::optional<int> m_existing;
   std::optional<int> m_missing;
-  std::vector<std::string> m_progress;
+  UploadTrail m_trail;
   ui::ErrorInfo m_lastError;
   bool m_bSaved = false;
 };
-
-// What the progress of one upload says about its lists, in the order they were read and saved.
-struct UploadTrail {
-  std::vector<std::string> read;   // "SOP Price List 1 (Price:STD)"
-  std::vector<std::string> saved;  // started saving; all but a failing last one committed
-  std::optional<ListSlot> last;    // the list being read or saved last
-};
-
-UploadTrail TrailOf(const std::vector<std::string>& progress) {
-  static const std::regex line(R"((Reading|Saving) ((SOP|POP) Price List (\d+) \(.*\)))");
-  UploadTrail trail;
-  for (const auto& text : progress) {
-    std::smatch m;
-    if (!std::regex_match(text, m, line)) continue;
-    (m[1] == "Reading" ? trail.read : trail.saved).push_back(m[2].str());
-    std::string mode = m[3].str();
-    for (char& c : mode) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    trail.last = ListSlot{mode, std::stoi(m[4].str())};
-  }
-  return trail;
-}
 
 std::string Join(const std::vector<std::string>& items) {
   std::string text;
@@ -428,7 +428,7 @@ void AddUploadCommand(CLI::App& app, HostContext& context) {
     // the upload is the add-in's Upload button, clicked as a person clicks it
     session.Click("Upload");
     if (common::ErrorReport::ReportCount() > before) {
-      ReportFailure(*session.App(), TrailOf(service->Progress()), service->LastError().description);
+      ReportFailure(*session.App(), service->Trail(), service->LastError().description);
     } else if (!service->Saved()) {
       std::printf("nothing was uploaded\n");
     }
