@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <string_view>
+#include <utility>
 
 #include "platform/base/Text.h"
 #include "platform/com/Error.h"
@@ -120,12 +122,13 @@ std::string PickRows(const PickList& list, std::vector<size_t> rows) {
 
 }  // namespace
 
-TerminalService::TerminalService(std::FILE* in, std::FILE* out, std::FILE* err)
+TerminalService::TerminalService(std::FILE* in, std::FILE* out, std::FILE* err, Clock clock)
     : m_in(in),
       m_out(out),
       m_err(err),
       m_bColour(::isatty(::fileno(out)) != 0 && std::getenv("NO_COLOR") == nullptr),
-      m_bProgressTerminal(::isatty(::fileno(err)) != 0) {}
+      m_bProgressTerminal(::isatty(::fileno(err)) != 0),
+      m_clock(clock ? std::move(clock) : Clock(&std::chrono::steady_clock::now)) {}
 
 void TerminalService::Write(std::string_view text) {
   ClearProgress();
@@ -193,12 +196,31 @@ int TerminalService::ShowMessage(const Message& message) {
 
 void TerminalService::ReportError(const ErrorInfo& error) { Write("\n" + Red(ErrorReportText(error))); }
 
+// A text that only counts on from the one on the line (a row number moving) waits for the
+// interval; any other text (a new list, a new step) is drawn at once. A text that waits is
+// not drawn later: the next one drawn is always the latest.
+bool TerminalService::ProgressWaits(std::string_view text, std::chrono::steady_clock::time_point now) const {
+  if (!m_bProgressShown || now - m_progressDrawn >= kProgressInterval) return false;
+  const auto stem = [](std::string_view s) {
+    size_t end = s.size();
+    while (end > 0 && s[end - 1] >= '0' && s[end - 1] <= '9') --end;
+    return std::pair(s.substr(0, end), end < s.size());
+  };
+  const auto [shown, shownCounts] = stem(m_sProgress);
+  const auto [next, nextCounts] = stem(text);
+  return shownCounts && nextCounts && shown == next;
+}
+
 void TerminalService::ShowProgress(std::string_view text) {
   if (!m_bProgressTerminal) return;
+  const auto now = m_clock();
+  if (ProgressWaits(text, now)) return;
   std::fputs("\r\033[K", m_err);
   std::fwrite(text.data(), 1, text.size(), m_err);
   std::fflush(m_err);
   m_bProgressShown = true;
+  m_sProgress.assign(text);
+  m_progressDrawn = now;
 }
 
 void TerminalService::HideProgress() { ClearProgress(); }

@@ -3,8 +3,10 @@
 // administration are drawn as text on the output and answered at a prompt on the input; end of
 // input answers Cancel (a dialog's Cancel button, a message closed without a button, a pick list
 // cancelled). Progress goes to the error stream, on one line that is rewritten, and only when
-// that stream is a terminal. Colour is used only when the output is a terminal and NO_COLOR is
-// not set.
+// that stream is a terminal; a text that only counts on from the one shown (the same text with
+// another number at its end, as a row counter is) waits until a quarter of a second has passed
+// since the last one was drawn, so that a long run is not slowed by its own progress. Colour
+// is used only when the output is a terminal and NO_COLOR is not set.
 //
 // Dialog commands (the drawing numbers the controls a person can act on):
 //   N            click control N: toggle a check box, choose an option, press a button
@@ -13,7 +15,9 @@
 //   CAPTION      press the button with that caption
 //   ?            help;  an empty line draws the dialog again
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,8 +29,13 @@ class DialogView;
 
 class TerminalService : public Service {
  public:
-  // Reads answers from `in`, draws on `out`, shows progress on `err`.
-  TerminalService(std::FILE* in, std::FILE* out, std::FILE* err);
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  // The least time between two progress texts that only count on.
+  static constexpr std::chrono::milliseconds kProgressInterval{250};
+
+  // Reads answers from `in`, draws on `out`, shows progress on `err`; `clock` paces the
+  // progress (the steady clock when empty).
+  TerminalService(std::FILE* in, std::FILE* out, std::FILE* err, Clock clock = {});
 
   int ShowMessage(const Message& message) override;
   void ReportError(const ErrorInfo& error) override;
@@ -44,6 +53,7 @@ class TerminalService : public Service {
   std::string Bold(std::string_view text) const;
   std::string Red(std::string_view text) const;
   void ClearProgress();
+  bool ProgressWaits(std::string_view text, std::chrono::steady_clock::time_point now) const;
   bool DialogCommand(forms::Form& form, const std::string& line, const DialogView& view);
 
   std::FILE* m_in;
@@ -53,6 +63,9 @@ class TerminalService : public Service {
   bool m_bProgressShown = false;
   bool m_bEndOfInput = false;
   bool m_bProgressTerminal;
+  Clock m_clock;
+  std::string m_sProgress;  // the progress text on the line
+  std::chrono::steady_clock::time_point m_progressDrawn;
 };
 
 }  // namespace ui

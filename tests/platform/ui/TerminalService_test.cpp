@@ -253,4 +253,58 @@ TEST_F(TerminalStreams, TheRangeAdministrationShowsGroupsAndPassesChoicesOn) {
   EXPECT_EQ(admin.address, "");
 }
 
+// The progress line on a terminal as a person's terminal receives it: a pseudo-terminal's far
+// side stands in for the error stream, and a clock of our own moves a millisecond a text.
+TEST(TerminalProgressTest, RowCountersAreDrawnAFewTimesASecondAndNewStepsAtOnce) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  std::FILE* err = ::fdopen(slave, "w");
+  std::FILE* out = std::tmpfile();
+  std::FILE* in = std::tmpfile();
+  auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+  std::string drawn;
+  // What reached the far side so far; read as it comes, so that the terminal's buffer never
+  // fills and blocks the writer.
+  const auto read = [&] {
+    for (pollfd p{master, POLLIN, 0}; ::poll(&p, 1, 0) > 0;) {
+      char buffer[4096];
+      const ssize_t n = ::read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      drawn.append(buffer, static_cast<size_t>(n));
+    }
+  };
+  {
+    ui::TerminalService terminal(in, out, err, [&] { return now; });
+    const auto show = [&](const std::string& text) {
+      terminal.ShowProgress(text);
+      now += std::chrono::milliseconds(1);
+      read();
+    };
+    show("Loading Sales");
+    show("Reading SOP Price List 1 (Price:STD)");
+    for (int row = 1; row <= 600; ++row) show("Validating Price List SOP 1 Row:" + std::to_string(row));
+    show("Reading SOP Price List 2 (Price:TRD)");
+    show("Validating Price List SOP 2 Row:1");
+    show("Validating Price List SOP 2 Row:2");
+    terminal.HideProgress();
+    show("Saving SOP Price List 1 (Price:STD)");
+    show("Saving SOP Price List 2 (Price:TRD)");
+    terminal.HideProgress();
+    read();
+  }
+  std::fclose(err);
+  std::fclose(out);
+  std::fclose(in);
+  ::close(master);
+  const std::string line = "\r\033[K";
+  // Rows 1 to 600 arrive a millisecond apart: row 1 is drawn with its list, then the latest
+  // row each time a quarter of a second has passed.
+  std::string expected = line + "Loading Sales" + line + "Reading SOP Price List 1 (Price:STD)";
+  for (int row : {1, 251, 501}) expected += line + "Validating Price List SOP 1 Row:" + std::to_string(row);
+  expected += line + "Reading SOP Price List 2 (Price:TRD)" + line + "Validating Price List SOP 2 Row:1" + line;
+  // a cleared line starts afresh, and a list line is never held back
+  expected += line + "Saving SOP Price List 1 (Price:STD)" + line + "Saving SOP Price List 2 (Price:TRD)" + line;
+  EXPECT_EQ(drawn, expected);
+}
+
 }  // namespace
