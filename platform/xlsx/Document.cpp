@@ -106,6 +106,7 @@ struct Document::Impl {
   std::unique_ptr<Sheet> LoadSheet(const SheetEntry& entry, std::unordered_set<std::string>& parts);
   void LoadProperties();
   void RememberAsRead();
+  void KeepAsTheFileHolds();
 
   // What a save writes: the parts composed anew, and the parts it leaves out.
   struct Output {
@@ -175,6 +176,20 @@ void Document::Impl::Load() {
   names = workbook.Names(sheets.size());
   LoadProperties();
   RememberAsRead();
+  KeepAsTheFileHolds();
+}
+
+// A part the model has read is written back, when unchanged, from its bytes as the file holds
+// them: its inflated text is of no more use. A part the workbook carries without reading it
+// keeps its inflated bytes (RawPart hands them out) and not a second, compressed copy.
+void Document::Impl::KeepAsTheFileHolds() {
+  for (const Package::Part& part : package.Parts()) {
+    if (modelled.contains(part.name)) {
+      package.Release(part.name);
+    } else {
+      package.DropDeflated(part.name);
+    }
+  }
 }
 
 void Document::Impl::LoadPackage() {
@@ -223,6 +238,7 @@ void Document::Impl::LoadStrings() {
   sharedStringsPart = sst->part;
   strings.Load(Text(sst->part), Place(sst->part));
   modelled.insert(sst->part);
+  package.Release(sst->part);
 }
 
 void Document::Impl::LoadStyles() {
@@ -272,6 +288,7 @@ std::unique_ptr<Sheet> Document::Impl::LoadSheet(const SheetEntry& entry, std::u
   if (rel->type.ends_with("/worksheet")) {
     sheet->Load(Text(rel->part), Place(rel->part), strings);
     modelled.insert(rel->part);
+    package.Release(rel->part);  // before the next sheet is inflated
   } else {
     sheet->isChart = true;  // chart, dialog or macro sheet: kept as it is
   }
@@ -426,6 +443,8 @@ std::string Document::Impl::Zip(const Output& out) const {
     if (out.dropped.contains(part.name)) continue;
     if (auto it = out.composed.find(part.name); it != out.composed.end()) {
       writer.Add(part.name, it->second);
+    } else if (part.released) {
+      writer.AddDeflated(part.name, part.deflated, part.size, part.crc);
     } else {
       writer.Add(part.name, part.data, part.stored);
     }

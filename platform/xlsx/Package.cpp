@@ -14,7 +14,16 @@ Package Package::Read(const ZipArchive& zip, const std::string& file) {
     if (!package.m_index.emplace(entry.name, package.m_aParts.size()).second) {
       throw FileError(file, entry.name, "the part is in the package twice");
     }
-    package.m_aParts.push_back(Part{entry.name, zip.Read(i), entry.stored});
+    Part part;
+    part.name = entry.name;
+    part.data = zip.Read(i);
+    part.stored = entry.stored;
+    if (entry.deflated) {
+      part.deflated = zip.ReadDeflated(i);
+      part.size = entry.size;
+      part.crc = entry.crc;
+    }
+    package.m_aParts.push_back(std::move(part));
   }
   return package;
 }
@@ -32,11 +41,29 @@ const Package::Part* Package::Find(std::string_view name) const {
 Package::Part& Package::Put(std::string name, std::string data, bool stored) {
   if (Part* part = Find(name)) {
     part->data = std::move(data);
+    std::string().swap(part->deflated);
+    part->released = false;
     return *part;
   }
   m_index.emplace(name, m_aParts.size());
-  m_aParts.push_back(Part{std::move(name), std::move(data), stored});
-  return m_aParts.back();
+  Part& part = m_aParts.emplace_back();
+  part.name = std::move(name);
+  part.data = std::move(data);
+  part.stored = stored;
+  return part;
+}
+
+void Package::Release(std::string_view name) {
+  Part* part = Find(name);
+  if (part == nullptr || part->released || part->deflated.empty()) return;
+  std::string().swap(part->data);
+  part->released = true;
+}
+
+void Package::DropDeflated(std::string_view name) {
+  Part* part = Find(name);
+  if (part == nullptr || part->released) return;
+  std::string().swap(part->deflated);
 }
 
 void Package::Remove(std::string_view name) {

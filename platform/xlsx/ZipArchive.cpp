@@ -2,6 +2,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/xlsx/FileError.h"
 
 namespace xlsx {
@@ -30,6 +33,60 @@ std::string SizeProblem(const ZipArchive::Entry& entry, const Limits& limits) {
   }
   return "";
 }
+
+// A source of bytes that are deflated already: it says so in its stat, with the size and
+// checksum they inflate to, so that libzip copies them into the package without inflating and
+// compressing them again.
+class DeflatedSource {
+ public:
+  DeflatedSource(std::string_view bytes, uint64_t size, uint32_t crc) : m_bytes(bytes), m_size(size), m_crc(crc) {
+    zip_error_init(&m_error);
+  }
+  ~DeflatedSource() { zip_error_fini(&m_error); }
+
+  static zip_int64_t Callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    return static_cast<DeflatedSource*>(state)->Command(data, length, command);
+  }
+
+ private:
+  zip_int64_t Command(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    switch (command) {
+      case ZIP_SOURCE_OPEN: m_offset = 0; return 0;
+      case ZIP_SOURCE_READ: {
+        const size_t n = std::min<size_t>(length, m_bytes.size() - m_offset);
+        std::memcpy(data, m_bytes.data() + m_offset, n);
+        m_offset += n;
+        return static_cast<zip_int64_t>(n);
+      }
+      case ZIP_SOURCE_CLOSE: return 0;
+      case ZIP_SOURCE_STAT: {
+        zip_stat_t* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &m_error);
+        if (st == nullptr) return -1;
+        zip_stat_init(st);
+        st->valid =
+            ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+        st->size = m_size;
+        st->comp_size = m_bytes.size();
+        st->comp_method = ZIP_CM_DEFLATE;
+        st->encryption_method = ZIP_EM_NONE;
+        st->crc = m_crc;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_ERROR: return zip_error_to_data(&m_error, data, length);
+      case ZIP_SOURCE_FREE: delete this; return 0;
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+      default: zip_error_set(&m_error, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
+  }
+
+  std::string_view m_bytes;
+  uint64_t m_size;
+  uint32_t m_crc;
+  size_t m_offset = 0;
+  zip_error_t m_error;
+};
 
 }  // namespace
 
@@ -102,7 +159,10 @@ void ZipArchive::ReadDirectory(const Limits& limits) {
     entry.name = st.name;
     entry.size = st.size;
     entry.compressedSize = st.comp_size;
+    entry.crc = st.crc;
     entry.stored = st.comp_method == ZIP_CM_STORE;
+    entry.deflated = st.comp_method == ZIP_CM_DEFLATE && (st.valid & ZIP_STAT_CRC) != 0 &&
+                     (!(st.valid & ZIP_STAT_ENCRYPTION_METHOD) || st.encryption_method == ZIP_EM_NONE);
     if (!entry.name.empty() && entry.name.back() == '/') {
       entry.name.clear();  // a folder entry: nothing to keep
     } else {
@@ -162,6 +222,25 @@ std::string ZipArchive::Read(size_t index) const {
   return data;
 }
 
+std::string ZipArchive::ReadDeflated(size_t index) const {
+  const Entry& entry = m_aEntries.at(index);
+  zip_file_t* file = entry.deflated ? zip_fopen_index(m_pZip, index, ZIP_FL_COMPRESSED) : nullptr;
+  if (file == nullptr) {
+    throw FileError(m_sFile, entry.name, std::string("cannot be read as stored: ") + zip_strerror(m_pZip));
+  }
+  std::string data(entry.compressedSize, '\0');
+  uint64_t done = 0;
+  while (done < entry.compressedSize) {
+    const zip_int64_t n = zip_fread(file, data.data() + done, entry.compressedSize - done);
+    if (n <= 0) break;
+    done += static_cast<uint64_t>(n);
+  }
+  zip_fclose(file);
+  if (done != entry.compressedSize)
+    throw FileError(m_sFile, entry.name, "damaged data: shorter than its declared size");
+  return data;
+}
+
 ZipWriter::ZipWriter(std::string name) : m_sName(std::move(name)) {
   zip_error_t error;
   zip_error_init(&error);
@@ -187,18 +266,32 @@ ZipWriter::~ZipWriter() {
 void ZipWriter::FailAtPart(int n) { g_failAtPart = n; }
 
 void ZipWriter::Add(std::string_view name, std::string_view data, bool stored) {
+  AddSource(name, zip_source_buffer(m_pZip, data.data(), data.size(), 0), false, stored);
+}
+
+void ZipWriter::AddDeflated(std::string_view name, std::string_view deflated, uint64_t size, uint32_t crc) {
+  auto* state = new DeflatedSource(deflated, size, crc);
+  zip_source_t* source = zip_source_function(m_pZip, &DeflatedSource::Callback, state);
+  if (source == nullptr) delete state;
+  AddSource(name, source, true, false);
+}
+
+// Takes the source over: it is freed here when it cannot be added.
+void ZipWriter::AddSource(std::string_view name, zip_source* source, bool keepCompression, bool stored) {
   ++m_nParts;
+  if (source == nullptr) throw FileError(m_sName, name, std::string("cannot be written: ") + zip_strerror(m_pZip));
   if (g_failAtPart > 0 && m_nParts == g_failAtPart) {
+    zip_source_free(source);
     throw FileError(m_sName, name, "cannot be written: injected failure", com::vbErr::PathFileAccess);
   }
-  zip_source_t* source = zip_source_buffer(m_pZip, data.data(), data.size(), 0);
-  if (source == nullptr) throw FileError(m_sName, name, std::string("cannot be written: ") + zip_strerror(m_pZip));
   const zip_int64_t index = zip_file_add(m_pZip, std::string(name).c_str(), source, ZIP_FL_ENC_UTF_8);
   if (index < 0) {
     zip_source_free(source);
     throw FileError(m_sName, name, std::string("cannot be written: ") + zip_strerror(m_pZip));
   }
-  // Level 6, zlib's usual balance; libzip's own default is the slowest, best compression.
+  // Bytes deflated already keep the method their source states; the others get level 6,
+  // zlib's usual balance (libzip's own default is the slowest, best compression).
+  if (keepCompression) return;
   zip_set_file_compression(m_pZip, static_cast<zip_uint64_t>(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
                            stored ? 0 : 6);
 }

@@ -22,7 +22,9 @@ class ZipArchive {
     std::string name;  // empty for a folder entry
     uint64_t size = 0;
     uint64_t compressedSize = 0;
-    bool stored = false;  // kept without compression
+    uint32_t crc = 0;
+    bool stored = false;    // kept without compression
+    bool deflated = false;  // compressed with deflate, the method a package writer may copy as it is
   };
 
   // Opens a package file for reading. Fails with "File not found" (53) when there is no file,
@@ -41,6 +43,9 @@ class ZipArchive {
   // The inflated bytes of an entry; fails naming the file and the part when the data is damaged
   // or inflates past its declared size.
   std::string Read(size_t index) const;
+  // The bytes of a deflated entry as the file holds them, still compressed; fails naming the
+  // file and the part when they cannot be read in full.
+  std::string ReadDeflated(size_t index) const;
 
  private:
   void Open(zip_source* source, int flags, const Limits& limits);
@@ -63,6 +68,9 @@ class ZipWriter {
 
   // Adds a part. The bytes are not copied: they must stay as they are until Finish.
   void Add(std::string_view name, std::string_view data, bool stored = false);
+  // Adds a part from its deflated bytes, copied into the package as they are, with the size
+  // and checksum of the bytes they inflate to. The bytes must stay as they are until Finish.
+  void AddDeflated(std::string_view name, std::string_view deflated, uint64_t size, uint32_t crc);
   // Compresses everything and returns the package's bytes; fails naming the package.
   std::string Finish();
 
@@ -70,6 +78,8 @@ class ZipWriter {
   static void FailAtPart(int n);
 
  private:
+  void AddSource(std::string_view name, zip_source* source, bool keepCompression, bool stored);
+
   std::string m_sName;
   zip_source* m_pSource = nullptr;
   zip* m_pZip = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/xlsx/Document.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 
@@ -128,6 +129,64 @@ TEST_F(DocumentTest, PartsWeDoNotModelTravelByteForByte) {
   EXPECT_NE(sheetXml.find("<mergeCells count=\"1\"><mergeCell ref=\"C1:D1\"/></mergeCells><drawing r:id=\"rId9\"/>"),
             std::string::npos);
   EXPECT_NE(sheetXml.find("<dimension ref=\"A1:E5\"/>"), std::string::npos) << "the dimension follows the cells";
+}
+
+// Raw deflate of `text` at `level`, as a zip entry holds it.
+std::string Deflate(const std::string& text, int level) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&z, text.size()), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  z.avail_in = static_cast<uInt>(text.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+// A part that did not change is written back as the file compressed it, from the bytes read
+// when the book was opened (the file may be gone or changed by then), with the checksum a
+// reader verifies.
+TEST_F(DocumentTest, AnUnchangedPartIsCopiedAsTheFileCompressedIt) {
+  std::string rows;
+  for (int r = 1; r <= 300; ++r) {
+    rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\" t=\"s\"><v>0</v></c><c r=\"B" +
+            std::to_string(r) + "\"><v>" + std::to_string(r * 7) + ".25</v></c></row>";
+  }
+  const Parts parts = MinimalParts(rows, "<si><t>one</t></si>");
+  // Compressed at zlib's fastest level, which no save of ours uses.
+  std::map<std::string, std::string> fast;
+  xlsx::ZipWriter writer("fixture");
+  for (const auto& [name, text] : parts) {
+    fast[name] = Deflate(text, 1);
+    writer.AddDeflated(
+        name, fast[name], text.size(),
+        static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()))));
+  }
+  const std::string sheetPart = "xl/worksheets/sheet1.xml";
+  ASSERT_NE(fast[sheetPart], Deflate(parts.at(sheetPart), 6)) << "the fixture tells a copy from a new compression";
+  const std::filesystem::path file = Path("fast.xlsx");
+  WriteBytes(file, writer.Finish());
+
+  auto doc = Document::Open(file);
+  WriteBytes(file, "no longer a workbook");
+  doc->Properties().push_back({"Owner", xlsx::CustomProperty::Type::Text, false, 0, "Purchasing", ""});
+  doc->Save(file);
+
+  xlsx::ZipArchive zip(file, {});
+  for (const std::string& name : {sheetPart, std::string("xl/sharedStrings.xml"), std::string("xl/workbook.xml")}) {
+    SCOPED_TRACE(name);
+    const int64_t index = zip.Find(name);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(zip.Read(static_cast<size_t>(index)), parts.at(name));
+    EXPECT_EQ(zip.ReadDeflated(static_cast<size_t>(index)), fast[name]);
+  }
+  EXPECT_GE(zip.Find("docProps/custom.xml"), 0);
+  auto back = Document::Open(file);
+  EXPECT_EQ(back->Sheets()[0]->Find(300, 2)->number, 2100.25);
+  EXPECT_EQ(back->Properties().at(0).text, "Purchasing");
 }
 
 TEST_F(DocumentTest, OnlyTheActiveSheetIsWrittenAsTheSelectedTab) {
