@@ -309,10 +309,20 @@ const Cell* Sheet::Find(int32_t row, int32_t column) const {
   return c != it->cells.end() && c->column == column ? &*c : nullptr;
 }
 
+// Room for one more cell in a row. A row is often filled a column at a time (a download
+// writes each of a list's columns down the sheet), so it grows by a handful of cells while it
+// is short: doubling would leave a row of 48 cells holding room for 64, a quarter of the
+// sheet's cells. Long rows grow by half, so that filling one stays linear.
+void Sheet::MakeRoom(std::vector<Cell>& cells) {
+  if (cells.size() < cells.capacity()) return;
+  cells.reserve(cells.size() < 64 ? cells.size() + 8 : cells.size() + cells.size() / 2);
+}
+
 Cell& Sheet::Touch(int32_t row, int32_t column) {
   m_bChanged = true;
   Row& r = RowAt(row);
   if (!r.cells.empty() && r.cells.back().column < column) {
+    MakeRoom(r.cells);
     r.cells.emplace_back();
     r.cells.back().column = static_cast<uint16_t>(column);
     return r.cells.back();
@@ -320,9 +330,11 @@ Cell& Sheet::Touch(int32_t row, int32_t column) {
   auto c = std::lower_bound(r.cells.begin(), r.cells.end(), column,
                             [](const Cell& cell, int32_t v) { return cell.column < v; });
   if (c != r.cells.end() && c->column == column) return *c;
+  const auto at = c - r.cells.begin();
+  MakeRoom(r.cells);
   Cell cell;
   cell.column = static_cast<uint16_t>(column);
-  return *r.cells.insert(c, cell);
+  return *r.cells.insert(r.cells.begin() + at, cell);
 }
 
 void Sheet::DropFormula(Cell& cell) {

@@ -96,6 +96,7 @@ class Sheet {
                std::vector<std::string>& columnNames) const;
   void SaveValue(std::string& out, const Cell& c, const std::vector<uint32_t>& stringMap) const;
   void SaveFormula(std::string& out, const Formula& f) const;
+  static void MakeRoom(std::vector<Cell>& cells);
   Row& RowAt(int32_t row);
   Row* FindRow(int32_t row);
   void DropFormula(Cell& cell);
