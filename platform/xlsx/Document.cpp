@@ -1,6 +1,8 @@
 #include "platform/xlsx/Document.h"
 
 #include <map>
+#include <memory>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -111,6 +113,9 @@ struct Document::Impl {
   // What a save writes: the parts composed anew, and the parts it leaves out.
   struct Output {
     std::map<std::string, std::string> composed;
+    // The sheets composed as they are compressed, by part; then their parts as written.
+    std::map<std::string, const Sheet*> streamed;
+    std::vector<Package::Part> written;
     std::unordered_set<std::string> dropped;
     std::vector<bool> usedStrings;
     std::vector<uint32_t> stringMap;
@@ -126,6 +131,7 @@ struct Document::Impl {
   void ComposeCode(Output& out);
   void DropStaleCalculationChain(Output& out);
   std::string Zip(const Output& out) const;
+  void TakeWritten(Output& out, std::string_view bytes) const;
   void Saved(Output& out);
 };
 
@@ -375,7 +381,7 @@ std::string Document::Impl::NewSheetPart(const Output& out) const {
   const std::string folder = PartPath::FolderOf(workbookPart) + "worksheets/sheet";
   for (int n = 1;; ++n) {
     std::string name = folder + std::to_string(n) + ".xml";
-    if (!package.Find(name) && !out.composed.contains(name)) return name;
+    if (!package.Find(name) && !out.composed.contains(name) && !out.streamed.contains(name)) return name;
   }
 }
 
@@ -397,7 +403,7 @@ void Document::Impl::ComposeSheets(Output& out) {
       // The bytes of a changed sheet are of no more use: let them go before the new text is made.
       Package::Part* part = package.Find(sheet->partName);
       if (part != nullptr && sheet->Changed()) std::string().swap(part->data);
-      out.composed[sheet->partName] = sheet->Save(out.stringMap);
+      out.streamed[sheet->partName] = sheet.get();
     }
   }
 }
@@ -436,29 +442,72 @@ void Document::Impl::DropStaleCalculationChain(Output& out) {
 }
 
 // The package's bytes: every part in the order the file had, composed or as read, then the
-// new parts.
+// new parts. A sheet's part is composed while the writer compresses it: its whole text, as
+// large as the sheet's cells, is never held.
 std::string Document::Impl::Zip(const Output& out) const {
   ZipWriter writer(file);
+  const auto add = [&](const std::string& name) {
+    if (auto it = out.streamed.find(name); it != out.streamed.end()) {
+      const Sheet* sheet = it->second;
+      const std::vector<uint32_t>* stringMap = &out.stringMap;
+      writer.AddComposed(name, [sheet, stringMap]() -> ZipWriter::Composer {
+        auto composer = std::make_shared<Sheet::PartComposer>(*sheet, *stringMap);
+        return [composer](std::string& piece, size_t want) { return composer->Next(piece, want); };
+      });
+    } else {
+      writer.Add(name, out.composed.at(name));
+    }
+  };
   for (const Package::Part& part : package.Parts()) {
     if (out.dropped.contains(part.name)) continue;
-    if (auto it = out.composed.find(part.name); it != out.composed.end()) {
-      writer.Add(part.name, it->second);
+    if (out.composed.contains(part.name) || out.streamed.contains(part.name)) {
+      add(part.name);
     } else if (part.released) {
       writer.AddDeflated(part.name, part.deflated, part.size, part.crc);
     } else {
       writer.Add(part.name, part.data, part.stored);
     }
   }
+  std::set<std::string> fresh;
   for (const auto& [name, data] : out.composed) {
-    if (!package.Find(name)) writer.Add(name, data);
+    if (!package.Find(name)) fresh.insert(name);
   }
+  for (const auto& [name, sheet] : out.streamed) {
+    if (!package.Find(name)) fresh.insert(name);
+  }
+  for (const std::string& name : fresh) add(name);
   return writer.Finish();
+}
+
+// The streamed sheets' parts as the package holds them, read back from its bytes, so that the
+// book keeps them as it keeps a part it read. Done before the file is replaced: once it is,
+// nothing is left to fail.
+void Document::Impl::TakeWritten(Output& out, std::string_view bytes) const {
+  if (out.streamed.empty()) return;
+  constexpr uint64_t kAny = UINT64_MAX;
+  const ZipArchive zip(bytes, file, Limits{kAny, kAny, kAny, kAny});
+  for (const auto& [name, sheet] : out.streamed) {
+    const int64_t index = zip.Find(name);
+    if (index < 0) throw FileError(file, name, "the part is missing from the package written");
+    const ZipArchive::Entry& entry = zip.Entries()[static_cast<size_t>(index)];
+    Package::Part& part = out.written.emplace_back();
+    part.name = name;
+    if (entry.deflated) {
+      part.deflated = zip.ReadDeflated(static_cast<size_t>(index));
+      part.size = entry.size;
+      part.crc = entry.crc;
+      part.released = true;
+    } else {
+      part.data = zip.Read(static_cast<size_t>(index));
+    }
+  }
 }
 
 // After a save the package is what the file now holds, and the model numbers its texts as the
 // saved pool does.
 void Document::Impl::Saved(Output& out) {
   for (auto& [name, data] : out.composed) package.Put(name, std::move(data));
+  for (Package::Part& part : out.written) package.Put(std::move(part));
   for (const std::string& name : out.dropped) package.Remove(name);
   if (out.dropped.contains(calcChainPart)) calcChainPart.clear();
   if (out.dropped.contains(codePart)) codePart.clear();
@@ -477,6 +526,7 @@ void Document::Save(const std::filesystem::path& target) {
   try {
     Impl::Output out = impl.Compose();
     const std::string bytes = impl.Zip(out);
+    impl.TakeWritten(out, bytes);
     AtomicFile::Replace(file, bytes);
     impl.Saved(out);
   } catch (const com::Error&) {
@@ -492,6 +542,7 @@ std::string Document::ToBytes() {
   Impl& impl = *m_pImpl;
   Impl::Output out = impl.Compose();
   std::string bytes = impl.Zip(out);
+  impl.TakeWritten(out, bytes);
   impl.Saved(out);
   return bytes;
 }

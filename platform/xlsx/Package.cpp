@@ -53,6 +53,15 @@ Package::Part& Package::Put(std::string name, std::string data, bool stored) {
   return part;
 }
 
+Package::Part& Package::Put(Part part) {
+  if (Part* old = Find(part.name)) {
+    *old = std::move(part);
+    return *old;
+  }
+  m_index.emplace(part.name, m_aParts.size());
+  return m_aParts.emplace_back(std::move(part));
+}
+
 void Package::Release(std::string_view name) {
   Part* part = Find(name);
   if (part == nullptr || part->released || part->deflated.empty()) return;

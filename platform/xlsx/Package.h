@@ -40,6 +40,8 @@ class Package {
   // Adds a part at the end, or replaces the bytes of the part of that name where it stands.
   // A put part has only its inflated bytes.
   Part& Put(std::string name, std::string data, bool stored = false);
+  // Adds the part at the end, or puts it in the place of the part of its name.
+  Part& Put(Part part);
   void Remove(std::string_view name);
   // Lets the inflated bytes of the part go where its deflated bytes are kept; nothing else.
   void Release(std::string_view name);

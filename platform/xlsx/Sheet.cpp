@@ -741,13 +741,34 @@ std::string Sheet::Save(const std::vector<uint32_t>& stringMap) const {
   for (const std::string& attributes : m_aRowAttributes) room += attributes.size();
   std::string out;
   out.reserve(room);
-  SavePrefix(out);
-  out += "<sheetData>";
-  std::vector<std::string> columnNames;
-  for (const Row& r : m_aRows) SaveRow(out, r, stringMap, columnNames);
-  out += "</sheetData>";
-  out += m_sSuffix;
+  PartComposer composer(*this, stringMap);
+  while (composer.Next(out, SIZE_MAX)) {
+  }
   return out;
+}
+
+Sheet::PartComposer::PartComposer(const Sheet& sheet, const std::vector<uint32_t>& stringMap)
+    : m_sheet(sheet), m_stringMap(stringMap) {}
+
+bool Sheet::PartComposer::Next(std::string& out, size_t want) {
+  const size_t start = out.size();
+  const auto enough = [&] { return out.size() - start >= want; };
+  if (m_stage == Stage::Prefix) {
+    m_sheet.SavePrefix(out);
+    out += "<sheetData>";
+    m_stage = Stage::Rows;
+  }
+  while (m_stage == Stage::Rows && !enough()) {
+    if (m_row == m_sheet.m_aRows.size()) {
+      out += "</sheetData>";
+      out += m_sheet.m_sSuffix;
+      m_stage = Stage::Done;
+      break;
+    }
+    m_sheet.SaveRow(out, m_sheet.m_aRows[m_row++], m_stringMap, m_columnNames);
+  }
+  if (out.size() > start) return true;
+  return m_stage != Stage::Done;
 }
 
 }  // namespace xlsx

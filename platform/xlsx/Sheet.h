@@ -86,6 +86,25 @@ class Sheet {
   // The worksheet part; string indexes go through stringMap.
   std::string Save(const std::vector<uint32_t>& stringMap) const;
 
+  // Composes the worksheet part a piece at a time, as Save does at once, so that a writer
+  // compressing it as it comes never holds its whole text. The sheet and the map must stay
+  // as they are while it composes.
+  class PartComposer {
+   public:
+    PartComposer(const Sheet& sheet, const std::vector<uint32_t>& stringMap);
+    // Appends the next piece: at least `want` bytes (whole rows), fewer only where the part
+    // ends. False, with nothing appended, once it has ended.
+    bool Next(std::string& out, size_t want);
+
+   private:
+    enum class Stage { Prefix, Rows, Done };
+    const Sheet& m_sheet;
+    const std::vector<uint32_t>& m_stringMap;
+    Stage m_stage = Stage::Prefix;
+    size_t m_row = 0;
+    std::vector<std::string> m_columnNames;
+  };
+
  private:
   std::pair<size_t, bool> FindSheetData(XmlReader& reader, size_t& suffixBegin);
   void LoadRow(XmlReader& reader, int32_t& rowIndex, SharedStrings& strings, size_t stringCount);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <stdexcept>
 
 #include "platform/xlsx/FileError.h"
 
@@ -85,6 +87,100 @@ class DeflatedSource {
   uint64_t m_size;
   uint32_t m_crc;
   size_t m_offset = 0;
+  zip_error_t m_error;
+};
+
+// A source whose bytes are composed as libzip reads them. Its size, which the entry's headers
+// need before its data, is found by composing it once without keeping anything.
+class ComposedSource {
+ public:
+  // `failure` gets the part's name and what its composer threw.
+  ComposedSource(std::string name, std::function<ZipWriter::Composer()> start,
+                 std::pair<std::string, std::string>* failure)
+      : m_sName(std::move(name)), m_start(std::move(start)), m_failure(failure) {
+    zip_error_init(&m_error);
+  }
+  ~ComposedSource() { zip_error_fini(&m_error); }
+
+  static zip_int64_t Callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto* self = static_cast<ComposedSource*>(state);
+    try {
+      return self->Command(data, length, command);
+    } catch (const std::bad_alloc&) {
+      *self->m_failure = {self->m_sName, "out of memory"};
+      zip_error_set(&self->m_error, ZIP_ER_MEMORY, 0);
+    } catch (const std::exception& e) {
+      *self->m_failure = {self->m_sName, e.what()};
+      zip_error_set(&self->m_error, ZIP_ER_INTERNAL, 0);
+    }
+    return -1;
+  }
+
+ private:
+  static constexpr size_t kPiece = size_t{64} * 1024;
+
+  zip_int64_t Command(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    switch (command) {
+      case ZIP_SOURCE_OPEN:
+        m_composer = m_start();
+        m_buffer.clear();
+        m_offset = 0;
+        m_bEnded = false;
+        return 0;
+      case ZIP_SOURCE_READ: return Read(static_cast<char*>(data), length);
+      case ZIP_SOURCE_CLOSE:
+        m_composer = nullptr;
+        std::string().swap(m_buffer);
+        return 0;
+      case ZIP_SOURCE_STAT: {
+        zip_stat_t* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &m_error);
+        if (st == nullptr) return -1;
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE;
+        st->size = Size();
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_ERROR: return zip_error_to_data(&m_error, data, length);
+      case ZIP_SOURCE_FREE: delete this; return 0;
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+      default: zip_error_set(&m_error, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
+  }
+
+  zip_int64_t Read(char* data, zip_uint64_t length) {
+    if (m_offset == m_buffer.size() && !m_bEnded) {
+      m_buffer.clear();
+      m_offset = 0;
+      m_bEnded = !m_composer(m_buffer, std::max<size_t>(length, kPiece));
+    }
+    const size_t n = std::min<size_t>(length, m_buffer.size() - m_offset);
+    std::memcpy(data, m_buffer.data() + m_offset, n);
+    m_offset += n;
+    return static_cast<zip_int64_t>(n);
+  }
+
+  uint64_t Size() {
+    if (!m_size) {
+      Composer composer = m_start();
+      uint64_t size = 0;
+      std::string piece;
+      for (piece.clear(); composer(piece, kPiece); piece.clear()) size += piece.size();
+      m_size = size;
+    }
+    return *m_size;
+  }
+
+  using Composer = ZipWriter::Composer;
+  std::string m_sName;
+  std::function<Composer()> m_start;
+  std::pair<std::string, std::string>* m_failure;
+  Composer m_composer;
+  std::string m_buffer;
+  size_t m_offset = 0;
+  bool m_bEnded = false;
+  std::optional<uint64_t> m_size;
   zip_error_t m_error;
 };
 
@@ -276,6 +372,13 @@ void ZipWriter::AddDeflated(std::string_view name, std::string_view deflated, ui
   AddSource(name, source, true, false);
 }
 
+void ZipWriter::AddComposed(std::string_view name, std::function<Composer()> start) {
+  auto* state = new ComposedSource(std::string(name), std::move(start), &m_failure);
+  zip_source_t* source = zip_source_function(m_pZip, &ComposedSource::Callback, state);
+  if (source == nullptr) delete state;
+  AddSource(name, source, false, false);
+}
+
 // Takes the source over: it is freed here when it cannot be added.
 void ZipWriter::AddSource(std::string_view name, zip_source* source, bool keepCompression, bool stored) {
   ++m_nParts;
@@ -299,6 +402,9 @@ void ZipWriter::AddSource(std::string_view name, zip_source* source, bool keepCo
 std::string ZipWriter::Finish() {
   if (zip_close(m_pZip) != 0) {
     const std::string why = zip_strerror(m_pZip);
+    if (!m_failure.first.empty()) {
+      throw FileError(m_sName, m_failure.first, "cannot be written: " + m_failure.second, com::vbErr::PathFileAccess);
+    }
     throw FileError(m_sName, "", "cannot be written: " + why, com::vbErr::PathFileAccess);
   }
   m_pZip = nullptr;

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/xlsx/Limits.h"
@@ -71,6 +73,14 @@ class ZipWriter {
   // Adds a part from its deflated bytes, copied into the package as they are, with the size
   // and checksum of the bytes they inflate to. The bytes must stay as they are until Finish.
   void AddDeflated(std::string_view name, std::string_view deflated, uint64_t size, uint32_t crc);
+  // A part composed a piece at a time: appends the next piece, at least `want` bytes (fewer
+  // only where the part ends), and returns false, with nothing appended, once it has ended.
+  using Composer = std::function<bool(std::string& out, size_t want)>;
+  // Adds a part that is composed while it is compressed, so that its whole text is never held:
+  // `start` gives a composer from the part's beginning, once to measure the part and once to
+  // write it. What a composer throws makes Finish fail naming the part.
+  void AddComposed(std::string_view name, std::function<Composer()> start);
+
   // Compresses everything and returns the package's bytes; fails naming the package.
   std::string Finish();
 
@@ -84,6 +94,7 @@ class ZipWriter {
   zip_source* m_pSource = nullptr;
   zip* m_pZip = nullptr;
   int m_nParts = 0;
+  std::pair<std::string, std::string> m_failure;  // the part a composer failed, and why
 };
 
 }  // namespace xlsx

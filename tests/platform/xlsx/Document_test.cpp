@@ -189,6 +189,45 @@ TEST_F(DocumentTest, AnUnchangedPartIsCopiedAsTheFileCompressedIt) {
   EXPECT_EQ(back->Properties().at(0).text, "Purchasing");
 }
 
+// A sheet's part is composed while it is compressed, in pieces: one far larger than a piece
+// reads back cell for cell, and the book keeps the part as written, so that a save with the
+// sheet unchanged writes the same bytes again.
+TEST_F(DocumentTest, ALargeSheetIsWrittenInPiecesAndKeptAsWritten) {
+  auto doc = Document::Create();
+  xlsx::Sheet& sheet = *doc->Sheets()[0];
+  const uint32_t text = doc->Strings().Intern("a text <&> of the sheet");
+  for (int32_t r = 1; r <= 4000; ++r) {
+    for (int32_t c = 1; c <= 6; ++c) {
+      if (c % 3 == 0) {
+        sheet.SetString(r, c, text);
+      } else {
+        sheet.SetNumber(r, c, r * 10.5 + c);
+      }
+    }
+  }
+  const std::filesystem::path file = Path("large.xlsx");
+  doc->Save(file);
+  const std::filesystem::path first = Path("first.xlsx");
+  std::filesystem::copy_file(file, first);
+  xlsx::ZipArchive was(first, {});
+  const int64_t sheetPart = was.Find("xl/worksheets/sheet1.xml");
+  ASSERT_GE(sheetPart, 0);
+  EXPECT_GT(was.Entries()[static_cast<size_t>(sheetPart)].size, 4u * 64 * 1024);
+
+  auto back = Document::Open(file);
+  const xlsx::Sheet& read = *back->Sheets()[0];
+  EXPECT_EQ(read.CellCount(), 24000u);
+  EXPECT_EQ(read.Find(4000, 5)->number, 4000 * 10.5 + 5);
+  EXPECT_EQ(back->Strings().Text(read.Find(2718, 6)->index), "a text <&> of the sheet");
+
+  doc->Properties().push_back({"Owner", xlsx::CustomProperty::Type::Text, false, 0, "Purchasing", ""});
+  doc->Save(file);
+  xlsx::ZipArchive zip(file, {});
+  const int64_t index = zip.Find("xl/worksheets/sheet1.xml");
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(zip.ReadDeflated(static_cast<size_t>(index)), was.ReadDeflated(static_cast<size_t>(sheetPart)));
+}
+
 TEST_F(DocumentTest, OnlyTheActiveSheetIsWrittenAsTheSelectedTab) {
   Parts parts = MinimalParts("");
   parts["xl/worksheets/sheet1.xml"] =

@@ -44,6 +44,21 @@ TEST(SheetTest, WritesTheExactPartOfANewSheet) {
       "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
       "</worksheet>";
   EXPECT_TRUE(SameText(expected, sheet.Save({1, 0})));
+
+  // Composed a row at a time, as a save compresses it, the part is the same.
+  const std::vector<uint32_t> map = {1, 0};
+  xlsx::Sheet::PartComposer composer(sheet, map);
+  std::string pieces;
+  int count = 0;
+  for (std::string piece; composer.Next(piece, 1); piece.clear()) {
+    pieces += piece;
+    ++count;
+  }
+  EXPECT_TRUE(SameText(expected, pieces));
+  EXPECT_EQ(count, 6) << "the start, each of the four rows, the end";
+  std::string none;
+  EXPECT_FALSE(composer.Next(none, 1));
+  EXPECT_EQ(none, "");
 }
 
 // A part read and written again keeps everything around the cells as it was, and the cells'
