@@ -49,6 +49,7 @@ inline constexpr int32_t NoCurrentRecord = 3021;    // at BOF or EOF
 inline constexpr int32_t InvalidArgument = 3001;    // a bad connection string or argument
 inline constexpr int32_t ItemNotFound = 3265;       // no field or parameter of that name or index
 inline constexpr int32_t ObjectClosed = 3704;       // the recordset is closed
+inline constexpr int32_t ProviderNotFound = 3706;   // a provider module that cannot be loaded
 inline constexpr int32_t ConnectionNotOpen = 3709;  // the connection is closed or not set
 inline constexpr int32_t DataOverflow = 3721;       // a text longer than its parameter's size
 inline constexpr int32_t TypeMismatch = 3421;       // a value that the parameter's type cannot take

@@ -5,6 +5,7 @@
 #include "platform/ado/AdoConstants.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/Provider.h"
+#include "platform/ado/ProviderModule.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/postgres/PostgresProvider.h"
 #include "platform/ado/sqlite/SqliteProvider.h"
@@ -30,7 +31,7 @@ void Connection::Open(std::string_view connectionString, OpenMode mode) {
   if (provider == "sqlite") {
     opened = detail::OpenSqlite(parsed, mode);
   } else if (provider == "postgresql" || provider == "postgres") {
-    opened = detail::OpenPostgres(parsed);
+    opened = detail::ProviderModule::Open(detail::kPostgresModule, detail::kPostgresEntry, parsed);
   } else {
     throw com::Error(adErr::InvalidArgument, "Connection",
                      "Unknown provider \"" + parsed.GetOr("Provider", "") +

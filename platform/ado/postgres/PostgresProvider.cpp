@@ -444,3 +444,8 @@ std::shared_ptr<Provider> OpenPostgres(const ConnectionString& connectionString)
 }
 
 }  // namespace ado::detail
+
+extern "C" void pricesheet_ado_open_postgres(const ado::ConnectionString& connectionString,
+                                             std::shared_ptr<ado::detail::Provider>& provider) {
+  provider = ado::detail::OpenPostgres(connectionString);
+}
