@@ -1,5 +1,8 @@
 #include "engine/upload/clsOrvPriceUp.h"
 
+#include <charconv>
+#include <string_view>
+
 #include "components/common/Message.h"
 #include "components/common/RegSetting.h"
 #include "engine/contracts/CustomerReader.h"
@@ -34,6 +37,12 @@ constexpr const char* kHandleExistsValue = "-NEVER-";
 const char* ModeName(eOrvPriceMode mode) { return mode == eSOPPriceList ? "SOP" : "POP"; }
 // The offset of the error with which a Cancel at an existing list ends the upload.
 constexpr int32_t kPriceListExists = 7013;
+
+void AppendNumber(std::string& text, int32_t number) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  text.append(digits, end);
+}
 
 }  // namespace
 
@@ -300,22 +309,31 @@ void clsOrvPriceUp::LoadForPriceList(int32_t index) {
     trap.Line(4);
     const int32_t lRows = m_oPriceListSheet->ListRowCount();
     ReadAhead(lRows);
+    // The row's progress texts differ only in their numbers: each is made in one buffer, and
+    // only while progress is shown at all.
+    common::Message& progress = common::g_oMessage();
+    const std::string sSheetPrefix = "Validating Price List " + ListLabel() + " Row:";
+    std::string sLineList, sLinePrefix = "Validating Price List  Row:";
+    std::string sProgress;
+    const auto showProgress = [&](std::string_view prefix) {
+      if (!progress.ShowProgressMessage()) return;
+      sProgress.assign(prefix);
+      AppendNumber(sProgress, m_lRow);
+      progress.Update(sProgress);
+    };
     // one row; a dry run notes a failing row and goes on with the next
     const auto readRow = [&] {
       trap.Line(5);
       m_oPriceListSheet->Row(m_lRow);
       m_oPriceListSheet->GetDetailRanges();
       trap.Line(6);
-      m_oThisPriceListDetailEvents.Disconnect();
-      m_oThisPriceListDetail = m_oPriceListSheet->OrvPriceListDetail();
-      m_oThisPriceListDetailEvents =
-          m_oThisPriceListDetail->ProductMissingWarning.Connect([this](std::string& sProductCode, bool& bContinue) {
-            m_oThisPriceListDetail_ProductMissingWarning(sProductCode, bContinue);
-          });
+      // Every row of a list is read into the list's one detail line: its event is connected
+      // when the line first comes, not again for each row.
+      BindPriceListDetail(m_oPriceListSheet->OrvPriceListDetail());
       clsOrvPriceListDetail& line = *m_oThisPriceListDetail;
       if (line.IsProductCode()) {
         trap.Line(7);
-        common::g_oMessage().Update("Validating Price List " + ListLabel() + " Row:" + std::to_string(m_lRow));
+        showProgress(sSheetPrefix);
         if (line.IsPrice() || line.IsNewPrice()) {
           trap.Line(8);
           line.ValidateProductCustomer();
@@ -324,15 +342,19 @@ void clsOrvPriceUp::LoadForPriceList(int32_t index) {
           trap.Line(10);
           line.ValidateDateRange();
           trap.Line(11);
-          common::g_oMessage().Update("Validating Price List " + line.PriceList() + " Row:" + std::to_string(m_lRow));
+          if (progress.ShowProgressMessage()) {
+            if (line.PriceList() != sLineList) {
+              sLineList = line.PriceList();
+              sLinePrefix = "Validating Price List " + sLineList + " Row:";
+            }
+            showProgress(sLinePrefix);
+          }
           trap.Line(12);
           line.AddPriceToArray(false, m_lRow);
           ++m_aLinesRead[{m_eCurrentPriceMode, index}];
         }
       }
       trap.Line(13);
-      m_oThisPriceListDetailEvents.Disconnect();
-      m_oThisPriceListDetail.reset();
     };
     for (m_lRow = 1; m_lRow <= lRows; ++m_lRow) {
       if (!m_bDryRun) {
@@ -346,17 +368,26 @@ void clsOrvPriceUp::LoadForPriceList(int32_t index) {
         m_aFindings.push_back(Finding("row", index) + "\t" + std::to_string(m_lRow) + "\t" +
                               std::to_string(err.Number()) + "\t" + err.Description());
         m_aFailed[{m_eCurrentPriceMode, index}] = true;
-        m_oThisPriceListDetailEvents.Disconnect();
-        m_oThisPriceListDetail.reset();
       }
     }
+    BindPriceListDetail(nullptr);
     // a failure after the rows (none today) is no row's
     m_lRow = 0;
   } catch (...) {
-    m_oThisPriceListDetailEvents.Disconnect();
-    m_oThisPriceListDetail.reset();
+    BindPriceListDetail(nullptr);
     trap.Reraise();
   }
+}
+
+void clsOrvPriceUp::BindPriceListDetail(std::shared_ptr<clsOrvPriceListDetail> detail) {
+  if (detail == m_oThisPriceListDetail) return;
+  m_oThisPriceListDetailEvents.Disconnect();
+  m_oThisPriceListDetail = std::move(detail);
+  if (!m_oThisPriceListDetail) return;
+  m_oThisPriceListDetailEvents =
+      m_oThisPriceListDetail->ProductMissingWarning.Connect([this](std::string& sProductCode, bool& bContinue) {
+        m_oThisPriceListDetail_ProductMissingWarning(sProductCode, bContinue);
+      });
 }
 
 void clsOrvPriceUp::ReadAhead(int32_t lRows) {

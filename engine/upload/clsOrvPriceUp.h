@@ -99,6 +99,8 @@ class clsOrvPriceUp {
   std::string Finding(const char* kind, int32_t index) const;
   std::string ListLabel() const;
   void BindPriceList(const std::shared_ptr<clsOrvPriceList>& list);
+  // Connects the detail line's event (nothing when it is the one bound already); nullptr lets go.
+  void BindPriceListDetail(std::shared_ptr<clsOrvPriceListDetail> detail);
   void m_oThisOrvPriceList_PriceListExists(std::string& sPrice_List, eHandleExistingMethod& eHandleExistingMethod);
   void m_oThisPriceListDetail_ProductMissingWarning(std::string& sProductCode, bool& bContinue);
   // The failure path: cancels every list, hides the progress, selects the row (when it is one).
