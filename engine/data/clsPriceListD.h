@@ -137,6 +137,9 @@ class clsPriceListD : public com::Dispatch {
   void UpdateHeader();
   // Download loaders (see the layouts in the implementation).
   void LoadPriceListDetailToXArray();
+  // The same rows without the customers' names (column 11 left empty), for a merge that never
+  // shows them: the customers table is not read.
+  void LoadStoredRowsToXArray();
 
   // Array operations.
   void ClearXArray();
@@ -228,6 +231,7 @@ class clsPriceListD : public com::Dispatch {
   std::shared_ptr<contracts::ErpStatement>& Statement(std::shared_ptr<contracts::ErpStatement>& slot);
   std::shared_ptr<ado::Recordset>& Recordset();
   void LoadRecordsetIntoArray();
+  void LoadDetailRows(bool bWithNames);
 
   std::shared_ptr<xarray::XArrayDB> m_oXArray;
   int32_t m_lReadRow = -1;

@@ -28,20 +28,41 @@ constexpr const char* kClass = "clsPriceListD";
 
 // ---- download queries -----------------------------------------------------------------------
 
-void clsPriceListD::LoadPriceListDetailToXArray() {
+void clsPriceListD::LoadPriceListDetailToXArray() { LoadDetailRows(true); }
+
+void clsPriceListD::LoadStoredRowsToXArray() { LoadDetailRows(false); }
+
+void clsPriceListD::LoadDetailRows(bool bWithNames) {
+  // One procedure to the error context, with or without the names.
   ErrorTrap trap("LoadPriceListDetailToXArray", kClass);
   try {
     trap.Line(1);
     auto connection = Required(SageConnection());
     const bool bSales = m_ePriceMode == eSOPPriceList;
+    const bool bNames = bSales && bWithNames;
     const bool bSupplier = m_ePriceMode == ePOPPriceList;
     const std::string table = TableName();
+    // The columns in this order: the rows are read by position.
+    enum : int32_t {
+      fProduct,
+      fSequence,
+      fCustomer,
+      fPrice,
+      fNewPrice,
+      fUnit,
+      fVat,
+      fStart,
+      fEnd,
+      fUnitGroup,
+      fQty,
+      fName
+    };
     std::string sql =
         "select t1.product_code, t1.sequence_number, t1.customer_code, t1.price, t1.new_price, t1.unit_code,"
         " t1.vat_inclusive_flag, t1.price_start_date, t1.price_end_date, t1.unit_code_group, t1.unit_qty_per_price";
     std::string where = " where ";
     trap.Line(2);
-    if (bSales) {
+    if (bNames) {
       const std::string customers = connection->TableNames()->CustomerTable();
       if (connection->DatabaseKind() == 3) {
         sql += ", t2.name from " + table + " t1 left join " + customers + " t2 on t2.customer = t1.customer_code";
@@ -67,20 +88,25 @@ void clsPriceListD::LoadPriceListDetailToXArray() {
     ClearXArray();
     int32_t counter = 0;
     xarray::XArrayDB& a = *XArray();
+    const auto field = [&rs](int32_t f) -> const com::Variant& { return rs->Fields(f).Value(); };
+    // A stored code keeps no trailing blanks, in the array as in the record.
+    const auto trimmed = [](const com::Variant& v) {
+      return v.IsNull() ? std::string() : std::string(base::TrimRight(v.ToString(), " "));
+    };
     trap.Line(7);
     while (!rs->Eof()) {
       trap.Line(8);
       a.AppendRows(1);
       trap.Line(9);
-      m_sProductCode = base::TrimRight(NullToString(rs->Fields("product_code").Value()), " ");
-      m_sCustomerCode = base::TrimRight(NullToString(rs->Fields("customer_code").Value()), " ");
-      m_sSequenceNumber = base::TrimRight(NullToString(rs->Fields("sequence_number").Value()), " ");
+      m_sProductCode = trimmed(field(fProduct));
+      m_sCustomerCode = trimmed(field(fCustomer));
+      m_sSequenceNumber = trimmed(field(fSequence));
       trap.Line(10);
-      m_dtPriceStartDate = common::FieldDate(rs->Fields("price_start_date").Value());
-      m_dtPriceEndDate = common::FieldDate(rs->Fields("price_end_date").Value());
+      m_dtPriceStartDate = common::FieldDate(field(fStart));
+      m_dtPriceEndDate = common::FieldDate(field(fEnd));
       trap.Line(11);
-      if (bSales) {
-        const com::Variant& name = rs->Fields("Name").Value();
+      if (bNames) {
+        const com::Variant& name = field(fName);
         if (name.IsNull()) {
           m_sCustomerName = common::IsBlank(m_sCustomerCode) ? "" : "NOT FOUND";
         } else {
@@ -91,17 +117,17 @@ void clsPriceListD::LoadPriceListDetailToXArray() {
       }
       trap.Line(12);
       a.Value(counter, colKey, DateListKey(false));
-      a.Value(counter, colPrice, NullToNumber(rs->Fields("price").Value()));
-      a.Value(counter, colNewPrice, NullToNumber(rs->Fields("new_price").Value()));
-      a.Value(counter, colUnitCode, base::TrimRight(NullToString(rs->Fields("unit_code").Value()), " "));
-      a.Value(counter, colVatFlag, base::TrimRight(NullToString(rs->Fields("vat_inclusive_flag").Value()), " "));
+      a.Value(counter, colPrice, NullToNumber(field(fPrice)));
+      a.Value(counter, colNewPrice, NullToNumber(field(fNewPrice)));
+      a.Value(counter, colUnitCode, trimmed(field(fUnit)));
+      a.Value(counter, colVatFlag, trimmed(field(fVat)));
       a.Value(counter, colSourceLine, counter);
       a.Value(counter, colStartDate, m_dtPriceStartDate);
       a.Value(counter, colEndDate, m_dtPriceEndDate);
       a.Value(counter, colSequence, m_sSequenceNumber);
-      a.Value(counter, colCustomerName, m_sCustomerName);
-      a.Value(counter, colUnitCodeGroup, base::TrimRight(NullToString(rs->Fields("unit_code_group").Value()), " "));
-      const com::Variant& qty = rs->Fields("unit_qty_per_price").Value();
+      if (bWithNames) a.Value(counter, colCustomerName, m_sCustomerName);
+      a.Value(counter, colUnitCodeGroup, trimmed(field(fUnitGroup)));
+      const com::Variant& qty = field(fQty);
       a.Value(counter, colUnitQtyPerPrice, qty.IsNull() ? 0.0 : qty.ToDouble());
       trap.Line(13);
       ++counter;

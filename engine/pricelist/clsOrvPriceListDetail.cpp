@@ -299,7 +299,7 @@ std::unique_ptr<clsPriceListD> clsOrvPriceListDetail::LoadStoredList() {
   stored->price_list(m_sPriceList);
   stored->customer_code(m_sCustomer);
   stored->ClearXArray();
-  stored->LoadPriceListDetailToXArray();
+  stored->LoadStoredRowsToXArray();
   // The database returns the rows in no order; sorted, each product and customer's rows follow
   // their undated row, as the overlap scan needs them.
   stored->SortByListKey();
