@@ -708,9 +708,9 @@ void clsPriceListD::CopyFromXArray(int32_t r) {
   }
 }
 
-void clsPriceListD::WriteArrayRow(int32_t r, bool bNewRow) {
+void clsPriceListD::WriteArrayRow(int32_t r, bool bNewRow, bool bKeyKept) {
   xarray::XArrayDB& a = *XArray();
-  a.Value(r, colKey, DateListKey(false));
+  if (!bKeyKept) a.Value(r, colKey, DateListKey(false));
   a.Value(r, colPrice, m_dPrice);
   a.Value(r, colNewPrice, m_dNewPrice);
   a.Value(r, colUnitCode, m_sUnitCode);
@@ -746,9 +746,26 @@ int32_t clsPriceListD::FindRowOnArray(const std::string& sListKey) {
   return XArray()->Find(0, colKey, com::Variant(sListKey));
 }
 
+bool clsPriceListD::KeysInOrder() {
+  // Keys are texts, which the sort compares by their bytes; rows with equal keys keep their
+  // order in it, so rows already in order stay as they are. A key of another kind leaves the
+  // question to the sort.
+  const xarray::XArrayDB& a = *XArray();
+  const int32_t rows = XArrayRowCount();
+  std::string_view previous;
+  for (int32_t r = 0; r < rows; ++r) {
+    const auto key = a.Value(r, colKey).IfString();
+    if (!key) return false;
+    const std::string_view text(*key);
+    if (r > 0 && text < previous) return false;
+    previous = text;
+  }
+  return true;
+}
+
 void clsPriceListD::SortByListKey() {
   const int32_t rows = XArrayRowCount();
-  if (rows == 0) return;
+  if (rows == 0 || KeysInOrder()) return;
   const std::array<xarray::SortKey, 1> keys{
       xarray::SortKey{colKey, xarray::SortOrder::Ascending, xarray::SortType::Default}};
   XArray()->QuickSort(0, rows - 1, keys);
@@ -817,7 +834,8 @@ void clsPriceListD::MergeArray(clsPriceListD& oAdd, bool bExactMatch) {
         TakeAbsentDetails(oAdd);
         trap.Line(11);
         m_lOriginalLineNum = -1;  // written back, the row keeps its own source line
-        WriteArrayRow(r, false);
+        // Product, customer and dates are the row's own, read from it: so is its key.
+        WriteArrayRow(r, false, true);
       }
       trap.Line(2);
     }

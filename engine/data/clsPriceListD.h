@@ -203,10 +203,13 @@ class clsPriceListD : public com::Dispatch {
   // Whether the record belongs to the product-customer group of these codes.
   bool InGroupOf(const std::string& sProduct, const std::string& sCustomer) const;
   void CopyFromXArray(int32_t r);
+  // Whether every key is a text and no key is less than the one before it.
+  bool KeysInOrder();
   // Fills group with the ranges of the record's group from groupStart on; false when they must be
   // checked row by row.
   bool LoadDateRangeGroup(int32_t groupStart, DateRangeGroup& group);
-  void WriteArrayRow(int32_t r, bool bNewRow);
+  // bKeyKept: the row's key is left as it stands (the record's codes and dates are the row's).
+  void WriteArrayRow(int32_t r, bool bNewRow, bool bKeyKept = false);
   void TakeAbsentDetails(const clsPriceListD& oStored);
   void CopyFromRS();
   void PrepareInsertStatement();
