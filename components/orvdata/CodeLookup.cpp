@@ -35,20 +35,17 @@ std::string SelectText(const std::string& table, const std::string& keyColumn, c
 
 }  // namespace
 
-std::optional<std::vector<com::Variant>> CodeLookup::Find(const std::shared_ptr<contracts::ErpConnection>& connection,
-                                                          const std::string& table, const std::string& keyColumn,
-                                                          const std::vector<std::string>& columns,
-                                                          const std::string& code, const std::string& what) {
+const std::vector<com::Variant>* CodeLookup::Find(const std::shared_ptr<contracts::ErpConnection>& connection,
+                                                  const std::string& table, const std::string& keyColumn,
+                                                  const std::vector<std::string>& columns, const std::string& code,
+                                                  const std::string& what) {
   if (!connection) {
     throw com::Error(contracts::erpErr::NotConnected, what, what + ": no connection was given (SageConnection)");
   }
   const std::string& text = Text(table, keyColumn, columns, what);
   contracts::LookupCache* cache = connection->Lookups();
   if (cache != nullptr) {
-    if (const auto* kept = cache->Find(text, code)) {
-      if (!*kept) return std::nullopt;
-      return (*kept)->values;
-    }
+    if (const auto* kept = cache->Find(text, code)) return *kept ? &(*kept)->values : nullptr;
   }
   auto ado = connection->AdoConnection();
   if (!m_command || m_command->CommandText() != text) {
@@ -62,13 +59,14 @@ std::optional<std::vector<com::Variant>> CodeLookup::Find(const std::shared_ptr<
   auto rs = m_command->Execute();
   if (rs->Eof()) {
     if (cache != nullptr) cache->Keep(text, code, std::nullopt);
-    return std::nullopt;
+    return nullptr;
   }
   contracts::LookupCache::Row row;
   for (int32_t i = 0; i < rs->FieldCount(); ++i) row.values.push_back(rs->Fields(i).Value());
   rs->Close();
-  if (cache != nullptr) cache->Keep(text, code, row);
-  return std::move(row.values);
+  if (cache != nullptr) return &cache->Keep(text, code, std::move(row))->values;
+  m_row = std::move(row.values);
+  return &m_row;
 }
 
 void CodeLookup::ReadAhead(const std::shared_ptr<contracts::ErpConnection>& connection, const std::string& table,
@@ -98,7 +96,9 @@ const std::string& CodeLookup::Text(const std::string& table, const std::string&
 std::string CodeLookup::AccountName(const std::shared_ptr<contracts::ErpConnection>& connection,
                                     const std::string& table, const std::string& keyColumn, const std::string& account,
                                     const std::string& what, int32_t notFound, const std::string& kind) {
-  auto row = Find(connection, table, keyColumn, AccountColumns(keyColumn), account, what);
+  if (m_aAccountColumns.empty() || m_aAccountColumns.front() != keyColumn)
+    m_aAccountColumns = AccountColumns(keyColumn);
+  const auto* row = Find(connection, table, keyColumn, m_aAccountColumns, account, what);
   if (!row) throw com::Error(notFound, what, kind + " account " + account + " not found");
   return (*row)[1].IsNull() ? std::string() : std::string(base::TrimRight((*row)[1].ToString(), " "));
 }

@@ -18,13 +18,14 @@ namespace orvdata {
 
 class CodeLookup {
  public:
-  // The values of columns in the first row whose keyColumn equals code, or nothing. Table and
-  // column names must be plain identifiers (erpErr::BadSetting otherwise); without a
-  // connection it fails with erpErr::NotConnected naming what.
-  std::optional<std::vector<com::Variant>> Find(const std::shared_ptr<contracts::ErpConnection>& connection,
-                                                const std::string& table, const std::string& keyColumn,
-                                                const std::vector<std::string>& columns, const std::string& code,
-                                                const std::string& what);
+  // The values of columns in the first row whose keyColumn equals code, or nullptr; they stay
+  // valid until the next Find of this object. Table and column names must be plain identifiers
+  // (erpErr::BadSetting otherwise); without a connection it fails with erpErr::NotConnected
+  // naming what.
+  const std::vector<com::Variant>* Find(const std::shared_ptr<contracts::ErpConnection>& connection,
+                                        const std::string& table, const std::string& keyColumn,
+                                        const std::vector<std::string>& columns, const std::string& code,
+                                        const std::string& what);
   // Reads the rows of many codes ahead into the connection's look-ups, where Find with the same
   // table and columns looks (the key column first): a few statements instead of one per code.
   // Never fails; codes it does not find are left to Find.
@@ -51,6 +52,10 @@ class CodeLookup {
   std::string m_sTable;
   std::string m_sKeyColumn;
   std::vector<std::string> m_aColumns;
+  // The row of the last Find when the connection keeps no look-ups.
+  std::vector<com::Variant> m_row;
+  // AccountColumns of the last AccountName, made once rather than for every account.
+  std::vector<std::string> m_aAccountColumns;
 };
 
 }  // namespace orvdata

@@ -12,7 +12,7 @@ bool CurrencyChecker::CheckCode(const std::string& table, const std::string& cod
   if (!acceptedCode.empty() && code == acceptedCode) return true;
   std::vector<std::string> columns = {codeColumn};
   if (!nameColumn.empty()) columns.push_back(nameColumn);
-  auto row = m_lookup.Find(m_connection, table, codeColumn, columns, code, "CurrencyChecker");
+  const auto* row = m_lookup.Find(m_connection, table, codeColumn, columns, code, "CurrencyChecker");
   if (!row) {
     if (!m_bMustExist) return false;
     throw com::Error(contracts::erpErr::UnknownCurrency, "CurrencyChecker",

@@ -14,8 +14,8 @@ const std::vector<std::string>& Columns() {
 }  // namespace
 
 void UnitChecker::Check() {
-  auto row = m_lookup.Find(m_connection, m_connection ? m_connection->TableNames()->UnitTable() : "", "unit_code",
-                           Columns(), m_sUnitCode, kWhat);
+  const auto* row = m_lookup.Find(m_connection, m_connection ? m_connection->TableNames()->UnitTable() : "",
+                                  "unit_code", Columns(), m_sUnitCode, kWhat);
   if (!row) throw com::Error(contracts::erpErr::UnknownUnit, kWhat, "Unit code " + m_sUnitCode + " not found");
 }
 
