@@ -41,17 +41,23 @@ struct StatementColumn {
     }
   }
 
-  com::Variant Value(const Record& record, const contracts::ErpConnection& connection) const {
-    return std::visit(
-        [&](auto member) -> com::Variant {
+  // Sets the parameter to the record's field: a text into the parameter's own buffer and a
+  // number as it is, without making a Variant of either first.
+  void Bind(ado::Parameter& parameter, const Record& record, const contracts::ErpConnection& connection) const {
+    std::visit(
+        [&](auto member) {
           const auto& value = record.*member;
           using V = std::remove_cvref_t<decltype(value)>;
           if constexpr (std::is_same_v<V, std::string>) {
-            return kind == eColumnKind::Code ? com::Variant(connection.DbText(value)) : com::Variant(value);
+            if (kind == eColumnKind::Code) {
+              parameter.Value(connection.DbText(value));
+            } else {
+              parameter.Value(value);
+            }
           } else if constexpr (std::is_same_v<V, com::Date>) {
-            return connection.DbDate(value);
+            parameter.Value(connection.DbDate(value));
           } else {
-            return com::Variant(value);
+            parameter.Value(value);
           }
         },
         field);
@@ -70,11 +76,14 @@ template <class Record>
 void BindParameters(ado::Command& command, const Record& record, const contracts::ErpConnection& connection,
                     std::span<const StatementColumn<Record>> columns, ErrorTrap& trap, int32_t firstLine) {
   int32_t line = firstLine;
+  int32_t index = 0;
   for (const auto& c : columns) {
     trap.Line(line++);
-    // The statements add their parameters in this order, and a look-up by name tries the one
-    // after the last found first.
-    command.Parameters(c.column).Value(c.Value(record, connection));
+    // The statements add their parameters in this order: the one at the column's place is
+    // taken when it has the column's name, else the one of that name.
+    const bool inPlace = index < command.ParameterCount() && command.Parameters(index).Name() == c.column;
+    c.Bind(inPlace ? command.Parameters(index) : command.Parameters(c.column), record, connection);
+    ++index;
   }
 }
 
