@@ -1,8 +1,11 @@
 // The look-ups of an upload of ten sales lists of 5,000 rows on an ERP of 20,000 stock items and
-// 2,000 customers: every row's product, customer and unit, read through the engine's product
-// reader and the ERP component's checkers, each list with readers of its own, on one opening of
-// the connection (one command). The baseline is the floor: raw sqlite3 prepared statements
-// making one point look-up per distinct product, customer and unit.
+// 2,000 customers, made as the upload makes them: on one opening of the connection (one
+// command), inside a transaction that only reads (Connection::BeginReadTrans), each list with
+// readers of its own, its distinct products, customers and units read ahead (the transaction
+// paused around that, as the upload pauses it), then every row's product, customer and unit
+// through the engine's product reader and the ERP component's checkers. The baseline is the
+// floor: raw sqlite3 prepared statements making one point look-up per distinct product,
+// customer and unit.
 //   bench_lookups [rounds = 5]
 
 #include <sqlite3.h>
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "bench/support/ErpDataSet.h"
@@ -20,6 +24,7 @@
 #include "components/orvdata/CustomerReader.h"
 #include "components/orvdata/ErpConnection.h"
 #include "components/orvdata/UnitChecker.h"
+#include "engine/lookup/clsStockD.h"
 #include "engine/lookup/clsValidProductService.h"
 #include "platform/ado/Connection.h"
 #include "platform/com/ClassRegistry.h"
@@ -45,10 +50,28 @@ std::vector<Line> Lines() {
   return lines;
 }
 
+// Each distinct code of the rows once, in the order of the rows, as the upload gathers them.
+struct Codes {
+  std::vector<std::string> products, customers, units;
+};
+
+Codes DistinctCodes(const std::vector<Line>& lines) {
+  Codes codes;
+  std::unordered_set<std::string> products, customers, units;
+  for (const Line& line : lines) {
+    if (products.insert(line.product).second) codes.products.push_back(line.product);
+    if (customers.insert(line.customer).second) codes.customers.push_back(line.customer);
+    if (units.insert(line.unit).second) codes.units.push_back(line.unit);
+  }
+  return codes;
+}
+
 // Our readers; returns the number of products found, so that both sides can be checked.
 int ReadThroughReaders(const std::string& connectionString, const std::vector<Line>& lines) {
   auto erp = std::make_shared<orvdata::ErpConnection>();
   erp->OpenDirect(connectionString);
+  auto ado = erp->AdoConnection();
+  ado->BeginReadTrans();
   int found = 0;
   for (int list = 0; list < kLists; ++list) {
     OrvPriceListEx::clsValidProductService products;
@@ -58,6 +81,15 @@ int ReadThroughReaders(const std::string& connectionString, const std::vector<Li
     customers.SageConnection(erp);
     orvdata::UnitChecker units;
     units.SageConnection(erp);
+    // the sheet's codes are gathered from the rows before the read-ahead, as the upload does
+    const Codes codes = DistinctCodes(lines);
+    ado->RollbackTrans();
+    OrvPriceListEx::clsStockD ahead;
+    ahead.SageConnection(erp);
+    ahead.ReadAhead(codes.products);
+    customers.ReadAhead(codes.customers);
+    units.ReadAhead(codes.units);
+    ado->BeginReadTrans();
     for (const Line& line : lines) {
       products.product(line.product);
       if (products.ValidStockService()) ++found;
@@ -67,6 +99,7 @@ int ReadThroughReaders(const std::string& connectionString, const std::vector<Li
       units.Check();
     }
   }
+  ado->RollbackTrans();
   erp->Disconnect();
   return found;
 }
@@ -130,7 +163,7 @@ int main(int argc, char** argv) {
   const double lookups = 3.0 * kLists * kRows;
   std::printf("%d look-ups (product, customer, unit of %d lists x %d rows), median of %d:\n", static_cast<int>(lookups),
               kLists, kRows, std::max(rounds, 5));
-  std::printf("  readers, every row:              %8.1f ms (%.3f us a look-up)\n", times.subject * 1e3,
+  std::printf("  read ahead, then every row:      %8.1f ms (%.3f us a look-up)\n", times.subject * 1e3,
               times.subject / lookups * 1e6);
   std::printf("  raw sqlite3, each distinct code: %8.1f ms\n", times.baseline * 1e3);
   return bench::PrintRatios({{"lookups", times.subject / times.baseline, 1.5}});
