@@ -667,18 +667,55 @@ bool clsPriceListD::ReadNextXArray() {
   }
 }
 
+bool clsPriceListD::ReadNextKeyXArray() {
+  // The steps of ReadNextXArray, and its names in an error's context.
+  ErrorTrap trap("ReadNextXArray", kClass);
+  try {
+    trap.Line(1);
+    ++m_lReadRow;
+    trap.Line(2);
+    if (m_lReadRow <= XArrayRowCount() - 1) {
+      trap.Line(3);
+      CopyKeyFromXArray(m_lReadRow);
+      return true;
+    }
+    return false;
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::ExtractKeyOf(const com::Variant& key) {
+  // A key of text is read where it stands: the arrays are walked row by row many times.
+  if (const std::string* text = key.IfString()) {
+    ExtractDateKey(*text);
+  } else {
+    ExtractDateKey(CellText(key));
+  }
+}
+
+void clsPriceListD::CopyKeyFromXArray(int32_t r) {
+  // Statements 1, 6 and 7 of CopyFromXArray, numbered as there.
+  ErrorTrap trap("CopyFromXArray", kClass);
+  try {
+    const xarray::XArrayDB& a = *XArray();
+    trap.Line(1);
+    ExtractKeyOf(a.Value(r, colKey));
+    trap.Line(6);
+    m_dtPriceStartDate = a.Value(r, colStartDate).ToDate();
+    trap.Line(7);
+    m_dtPriceEndDate = a.Value(r, colEndDate).ToDate();
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
 void clsPriceListD::CopyFromXArray(int32_t r) {
   ErrorTrap trap("CopyFromXArray", kClass);
   try {
     const xarray::XArrayDB& a = *XArray();
     trap.Line(1);
-    // A key of text is read where it stands: the arrays are walked row by row many times.
-    const com::Variant& key = a.Value(r, colKey);
-    if (const std::string* text = key.IfString()) {
-      ExtractDateKey(*text);
-    } else {
-      ExtractDateKey(CellText(key));
-    }
+    ExtractKeyOf(a.Value(r, colKey));
     trap.Line(2);
     m_dPrice = a.Value(r, colPrice).ToDouble();
     trap.Line(3);
@@ -899,7 +936,7 @@ int32_t clsPriceListD::FindOverlapOnArray(int32_t lCurrentRow, bool bIgnoreIdent
     trap.Line(5);
     while (i <= rows - 1) {
       trap.Line(6);
-      scratch.ExtractDateKey(CellText(XArray()->Value(i, colKey)));
+      scratch.ExtractKeyOf(XArray()->Value(i, colKey));
       trap.Line(7);
       if (!scratch.InGroupOf(m_sProductCode, m_sCustomerCode)) break;
       trap.Line(8);
@@ -927,7 +964,7 @@ bool clsPriceListD::LoadDateRangeGroup(int32_t groupStart, DateRangeGroup& group
   const int32_t rows = XArrayRowCount();
   try {
     for (int32_t i = groupStart; i <= rows - 1; ++i) {
-      scratch.ExtractDateKey(CellText(a.Value(i, colKey)));
+      scratch.ExtractKeyOf(a.Value(i, colKey));
       if (!scratch.InGroupOf(m_sProductCode, m_sCustomerCode)) break;
       group.Add(i, scratch.m_dtPriceStartDate, scratch.m_dtPriceEndDate);
     }
@@ -953,7 +990,7 @@ int32_t clsPriceListD::CheckForOverlapsOnArray() {
     trap.Line(2);
     StartReadXArray();
     trap.Line(3);
-    while (ReadNextXArray()) {
+    while (ReadNextKeyXArray()) {
       trap.Line(4);
       const bool bNewGroup = m_sProductCode != sPrevProduct || m_sCustomerCode != sPrevCustomer;
       if (bNewGroup) groupStart = CurrentRow();

@@ -147,6 +147,9 @@ class clsPriceListD : public com::Dispatch {
   void StartReadXArray() { m_lReadRow = -1; }
   // Moves the cursor on and loads the record from that row; false past the end.
   bool ReadNextXArray();
+  // The same for the walks that look at a row's codes and dates only: loads product, customer
+  // and dates, the other fields keep what they held.
+  bool ReadNextKeyXArray();
   std::string ContentsString() const;
   // Keys of the record: the product in 20 characters, in sales mode the customer in 8, then
   // either the sequence number or the start and end dates as yyyy-mm-dd; undated and
@@ -203,6 +206,9 @@ class clsPriceListD : public com::Dispatch {
   // Whether the record belongs to the product-customer group of these codes.
   bool InGroupOf(const std::string& sProduct, const std::string& sCustomer) const;
   void CopyFromXArray(int32_t r);
+  void CopyKeyFromXArray(int32_t r);
+  // ExtractDateKey of an array's key cell.
+  void ExtractKeyOf(const com::Variant& key);
   // Whether every key is a text and no key is less than the one before it.
   bool KeysInOrder();
   // Fills group with the ranges of the record's group from groupStart on; false when they must be

@@ -309,7 +309,7 @@ std::unique_ptr<clsPriceListD> clsOrvPriceListDetail::LoadStoredList() {
 void clsOrvPriceListDetail::CheckAgainstStoredRows(clsPriceListD& oStored, bool bExactMatch) {
   clsPriceListD& d = PriceListD();
   d.StartReadXArray();
-  while (d.ReadNextXArray()) {
+  while (d.ReadNextKeyXArray()) {
     if (d.price_start_date().IsZero()) continue;
     // Without an exact match the stored rows of a product and customer survive only when the
     // sheet has no undated line for it, and then none of them may meet a dated sheet line.
@@ -347,7 +347,7 @@ void clsOrvPriceListDetail::CheckSequenceLimit() {
   std::string sCustomer;
   int32_t lDated = 0;
   d.StartReadXArray();
-  while (d.ReadNextXArray()) {
+  while (d.ReadNextKeyXArray()) {
     if (d.CurrentRow() == 0 || !SameGroup(d, sProduct, sCustomer)) {
       sProduct = d.product_code();
       sCustomer = d.customer_code();
@@ -404,12 +404,14 @@ void clsOrvPriceListDetail::SaveArray() {
     trap.Line(1);
     clsPriceListD& d = PriceListD();
     d.StartReadXArray();
-    clsPriceListD previous;
+    // The product and customer of the row before, to tell where a group starts.
+    std::string sPrevProduct;
+    std::string sPrevCustomer;
     int16_t iSequence = 0;
     trap.Line(2);
     while (d.ReadNextXArray()) {
       trap.Line(3);
-      if (d.CurrentRow() == 0 || !SameGroup(d, previous.product_code(), previous.customer_code())) {
+      if (d.CurrentRow() == 0 || !SameGroup(d, sPrevProduct, sPrevCustomer)) {
         trap.Line(4);
         if (!d.price_start_date().IsZero()) {
           FailAtRow(d.OriginalRow(), 7012,
@@ -423,7 +425,8 @@ void clsOrvPriceListDetail::SaveArray() {
         d.sequence_number(SequenceText(iSequence));
       }
       trap.Line(6);
-      previous.CopyFrom(d);
+      sPrevProduct = d.product_code();
+      sPrevCustomer = d.customer_code();
       trap.Line(7);
       if (m_ePriceMode == ePOPPriceList) d.customer_code(m_sCustomer);
       trap.Line(8);
