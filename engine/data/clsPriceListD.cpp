@@ -850,7 +850,14 @@ void clsPriceListD::MergeArray(clsPriceListD& oAdd, bool bExactMatch) {
     trap.Line(2);
     while (oAdd.ReadNextXArray()) {
       trap.Line(3);
-      int32_t r = FindRowOnArray(oAdd.DateListKey(!bExactMatch));
+      // An exact match looks for the incoming row's own key, which its record was read from.
+      const com::Variant& ownKey = oAdd.XArray()->Value(oAdd.CurrentRow(), colKey);
+      int32_t r = -1;
+      if (bExactMatch && ownKey.IsString()) {
+        if (XArrayRowCount() > 0) r = XArray()->Find(0, colKey, ownKey);
+      } else {
+        r = FindRowOnArray(oAdd.DateListKey(!bExactMatch));
+      }
       if (r >= lOwnRows) r = -1;
       trap.Line(4);
       if (r == -1) {
