@@ -87,8 +87,15 @@ bool ErpLookup::Seek(ErrorTrap& trap, const std::string& parameter, const std::s
 const com::Variant& ErpLookup::Field(std::string_view name) const {
   static const contracts::LookupCache::Row kNone;
   const contracts::LookupCache::Row& row = m_pRow != nullptr ? *m_pRow : kNone;
-  for (size_t i = 0; i < row.names.size(); ++i) {
-    if (base::EqualsNoCase(row.names[i], name)) return row.values[i];
+  // Readers take the fields in the statement's order, whose columns each have a name of their own:
+  // the search starts after the field found last.
+  const size_t count = row.names.size();
+  for (size_t k = 0; k < count; ++k) {
+    const size_t i = (m_nNextField + k) % count;
+    if (base::EqualsNoCase(row.names[i], name)) {
+      m_nNextField = i + 1;
+      return row.values[i];
+    }
   }
   std::string names;
   for (const auto& n : row.names) names += (names.empty() ? "" : ", ") + n;

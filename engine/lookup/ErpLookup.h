@@ -58,6 +58,7 @@ class ErpLookup {
   // The row of the last Seek: the one the connection keeps, else m_row.
   const contracts::LookupCache::Row* m_pRow = nullptr;
   contracts::LookupCache::Row m_row;
+  mutable size_t m_nNextField = 0;  // where Field starts its search
 };
 
 }  // namespace OrvPriceListEx
