@@ -283,6 +283,36 @@ TEST(clsPriceListD, SortBringsEachGroupTogetherUndatedRowFirst) {
                                             "AB/C1/2014-03-01..2014-03-31", "AB/C2/-", "AB C/C1/-"}));
 }
 
+TEST(clsPriceListD, SortMovesRowsOnlyWhenKeysAreOutOfOrderAndKeepsEqualKeysInTheirOrder) {
+  // The rows' keys, and the rows (by their first position) in the order the sort leaves them.
+  struct Case {
+    const char* what;
+    std::vector<com::Variant> keys;
+    std::vector<int32_t> order;
+  } cases[] = {
+      {"in order, equal keys keep their order", {"A", "A", "AB", "AB", "B"}, {0, 1, 2, 3, 4}},
+      {"only the last row out of order", {"A", "B", "C", "AB"}, {0, 3, 1, 2}},
+      {"only the first row out of order", {"C", "A", "B"}, {1, 2, 0}},
+      {"equal keys apart", {"B", "A", "B", "A"}, {1, 3, 0, 2}},
+      {"a key that is no text goes before the texts", {"A", "B", 7.0}, {2, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clsPriceListD o;
+    o.ClearXArray();
+    xarray::XArrayDB& a = *o.XArray();
+    for (size_t r = 0; r < c.keys.size(); ++r) {
+      a.AppendRows(1);
+      a.Value(static_cast<int32_t>(r), clsPriceListD::colKey, c.keys[r]);
+      a.Value(static_cast<int32_t>(r), clsPriceListD::colSourceLine, static_cast<int32_t>(r));
+    }
+    o.SortByListKey();
+    std::vector<int32_t> order;
+    for (int32_t r = 0; r < o.XArrayRowCount(); ++r) order.push_back(a.Value(r, clsPriceListD::colSourceLine).ToLong());
+    EXPECT_EQ(order, c.order);
+  }
+}
+
 TEST(clsPriceListD, SortAndFindOnAnEmptyArray) {
   clsPriceListD o;
   o.ClearXArray();
