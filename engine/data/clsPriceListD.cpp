@@ -54,6 +54,24 @@ struct KeyText {
   size_t Count() const { return ascii ? text.size() : base::CharCount(text); }
 };
 
+// Appends the text cut or padded to width characters, as base::PadCut gives it; codes are almost
+// always ASCII, and then the characters are the bytes.
+void AppendPadCut(std::string& key, std::string_view text, size_t width) {
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    key += base::PadCut(text, width);
+    return;
+  }
+  const size_t kept = std::min(text.size(), width);
+  key.append(text.data(), kept);
+  key.append(width - kept, ' ');
+}
+
+// The key without its trailing spaces, in its own memory.
+std::string TrimmedKey(std::string key) {
+  key.erase(key.find_last_not_of(' ') + 1);
+  return key;
+}
+
 // A "yyyy-mm-dd" part of a list key.
 com::Date KeyDate(std::string_view part, const std::string& key) {
   if (part.size() == 10) {
@@ -556,8 +574,11 @@ void clsPriceListD::UpdateHeader() {
 // ---- keys -----------------------------------------------------------------------------------
 
 std::string clsPriceListD::ProductCustomerKey() const {
-  std::string key = base::PadCut(base::TrimRight(m_sProductCode, " "), kProductWidth);
-  if (m_ePriceMode != ePOPPriceList) key += base::PadCut(base::TrimRight(m_sCustomerCode, " "), kCustomerWidth);
+  // Room for the dates as well: a key is made in one piece of memory.
+  std::string key;
+  key.reserve(kSalesKeyWidth + 20);
+  AppendPadCut(key, base::TrimRight(m_sProductCode, " "), kProductWidth);
+  if (m_ePriceMode != ePOPPriceList) AppendPadCut(key, base::TrimRight(m_sCustomerCode, " "), kCustomerWidth);
   return key;
 }
 
@@ -570,7 +591,7 @@ std::string clsPriceListD::DateListKey(bool bForceNoDates) const {
       return ProductCustomerKey() + m_dtPriceStartDate.ToIso() + m_dtPriceEndDate.ToIso();
     }
     trap.Line(3);
-    return std::string(base::TrimRight(ProductCustomerKey(), " "));
+    return TrimmedKey(ProductCustomerKey());
   } catch (...) {
     trap.Reraise();
   }
@@ -585,7 +606,7 @@ std::string clsPriceListD::SeqListKey() const {
       return ProductCustomerKey() + m_sSequenceNumber;
     }
     trap.Line(3);
-    return std::string(base::TrimRight(ProductCustomerKey(), " "));
+    return TrimmedKey(ProductCustomerKey());
   } catch (...) {
     trap.Reraise();
   }
