@@ -211,7 +211,7 @@ Sink AdoRead(const std::shared_ptr<ado::Connection>& c) {
       const com::Variant& v = rs.Fields(column.name).Value();
       switch (column.kind) {
         case Kind::Text:
-          if (const std::string* s = v.IfString()) sink.chars += s->size();
+          if (const auto s = v.IfString()) sink.chars += s->size();
           break;
         case Kind::Number: sink.sum += v.ToDouble(); break;
         case Kind::Date: sink.sum += v.IsNull() ? 0.0 : v.ToDate().Value(); break;

@@ -9,7 +9,7 @@ namespace common {
 com::Date FieldDate(const com::Variant& value) {
   if (value.IsNull() || value.IsEmpty()) return com::Date();
   if (const com::Date* date = value.IfDate()) return *date;
-  if (const std::string* text = value.IfString()) {
+  if (const auto text = value.IfString()) {
     if (IsBlank(*text)) return com::Date();
     if (auto date = com::Date::FromIso(*text)) return *date;
   }

@@ -45,7 +45,7 @@ std::optional<xlsx::Area> ParseAddress(std::string_view text, std::string& sheet
 // Empty cells and cells holding the empty text hold no value.
 bool HoldsValue(const com::Variant& value) {
   if (value.IsEmpty() || value.IsNull()) return false;
-  if (const std::string* text = value.IfString()) return !text->empty();
+  if (const auto text = value.IfString()) return !text->empty();
   return true;
 }
 
@@ -154,7 +154,7 @@ bool RangeList::GetNumber(const std::string& name, double& value, int32_t lRow) 
     value = *d;
   } else if (const int32_t* l = v.IfLong()) {
     value = *l;
-  } else if (const std::string* text = v.IfString()) {
+  } else if (const auto text = v.IfString()) {
     if (common::IsBlank(*text)) return false;
     const auto number = com::ParseNumber(*text);
     if (!number)
@@ -176,7 +176,7 @@ bool RangeList::GetDate(const std::string& name, com::Date& value, int32_t lRow)
   if (!cell) return false;
   const com::Variant v = m_sheet->Value(cell->first, cell->second);
   if (!HoldsValue(v)) return false;
-  if (const std::string* text = v.IfString(); text != nullptr && common::IsBlank(*text)) return false;
+  if (const auto text = v.IfString(); text != nullptr && common::IsBlank(*text)) return false;
   if (v.IfDate() != nullptr || v.IfDouble() != nullptr || v.IfLong() != nullptr || v.IsString()) {
     try {
       value = v.ToDate();

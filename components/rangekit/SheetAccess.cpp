@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kIsoDateFormat = "yyyy-mm-dd";
 
 bool IsGeneral(const com::Variant& format) {
-  const std::string* text = format.IfString();
+  const auto text = format.IfString();
   return text == nullptr || text->empty() || *text == "General" || *text == "@";
 }
 

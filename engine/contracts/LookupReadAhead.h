@@ -89,9 +89,9 @@ class LookupReadAhead {
         row.names.push_back(field.Name());
         row.values.push_back(field.Value());
       }
-      const std::string* code = row.values.empty() ? nullptr : row.values.front().IfString();
-      if (code == nullptr || asked.count(*code) == 0 || cache.Find(m_sKey, *code) != nullptr) continue;
-      const std::string kept = *code;
+      if (row.values.empty() || !row.values.front().IsString()) continue;
+      const std::string kept(*row.values.front().IfString());
+      if (asked.count(kept) == 0 || cache.Find(m_sKey, kept) != nullptr) continue;
       cache.Keep(m_sKey, kept, std::move(row));
     }
     recordset.Close();

@@ -73,13 +73,13 @@ std::string TrimmedKey(std::string key) {
 }
 
 // A "yyyy-mm-dd" part of a list key.
-com::Date KeyDate(std::string_view part, const std::string& key) {
+com::Date KeyDate(std::string_view part, std::string_view key) {
   if (part.size() == 10) {
     if (auto date = com::Date::FromIso(part)) return *date;
   }
-  throw com::Error(
-      com::vbErr::TypeMismatch, "",
-      "Type mismatch: \"" + std::string(part) + "\" in the list key \"" + key + "\" is not a yyyy-mm-dd date");
+  throw com::Error(com::vbErr::TypeMismatch, "",
+                   "Type mismatch: \"" + std::string(part) + "\" in the list key \"" + std::string(key) +
+                       "\" is not a yyyy-mm-dd date");
 }
 
 // Whether the range of a (the record under test) overlaps that of b, ends included, on whole
@@ -612,7 +612,7 @@ std::string clsPriceListD::SeqListKey() const {
   }
 }
 
-void clsPriceListD::ExtractDateKey(const std::string& sKey) {
+void clsPriceListD::ExtractDateKey(std::string_view sKey) {
   ErrorTrap trap("ExtractDateKey", kClass);
   try {
     trap.Line(1);
@@ -708,7 +708,7 @@ bool clsPriceListD::ReadNextKeyXArray() {
 
 void clsPriceListD::ExtractKeyOf(const com::Variant& key) {
   // A key of text is read where it stands: the arrays are walked row by row many times.
-  if (const std::string* text = key.IfString()) {
+  if (const auto text = key.IfString()) {
     ExtractDateKey(*text);
   } else {
     ExtractDateKey(CellText(key));

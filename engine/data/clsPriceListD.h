@@ -158,7 +158,7 @@ class clsPriceListD : public com::Dispatch {
   std::string DateListKey(bool bForceNoDates = false) const;
   // Sets product, customer and dates (or sequence number) of the record from a key; a key
   // shorter than expected gives empty fields, a date part that is not a date fails.
-  void ExtractDateKey(const std::string& sKey);
+  void ExtractDateKey(std::string_view sKey);
   void ExtractSeqKey(const std::string& sKey);
   void AddToArray();
   // The first row whose key is sListKey, or -1.

@@ -15,7 +15,7 @@ Parameter::Parameter(std::string name, int32_t type, int32_t size)
   }
 }
 
-void Parameter::CheckLength(const std::string& text) const {
+void Parameter::CheckLength(std::string_view text) const {
   // A text of no more bytes than the size has no more characters either.
   const bool mayBeLong = m_lSize > 0 && text.size() > static_cast<size_t>(m_lSize);
   const size_t count = mayBeLong ? base::CharCount(text) : 0;
@@ -27,12 +27,10 @@ void Parameter::CheckLength(const std::string& text) const {
 }
 
 void Parameter::Value(const std::string& text) {
-  if (m_lType == adVarChar) {
-    if (std::string* kept = m_vValue.TextToRefill()) {
-      CheckLength(text);
-      kept->assign(text);
-      return;
-    }
+  if (m_lType == adVarChar && m_vValue.IsString()) {
+    CheckLength(text);
+    m_vValue.AssignText(text);
+    return;
   }
   Value(com::Variant(text));
 }

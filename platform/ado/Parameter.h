@@ -58,7 +58,7 @@ class Parameter : public com::Dispatch {
   std::string m_sName;
   int32_t m_lType;
   int32_t m_lSize;
-  void CheckLength(const std::string& text) const;
+  void CheckLength(std::string_view text) const;
 
   com::Variant m_vValue;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <stdexcept>
 
 #include "platform/base/Text.h"
 #include "platform/com/Dispatch.h"
@@ -16,7 +17,7 @@ namespace {
 [[noreturn]] void TypeMismatch(const Variant& value, std::string_view target) {
   std::string shown;
   if (value.IsString()) {
-    shown = " (\"" + *value.IfString() + "\")";
+    shown = " (\"" + std::string(*value.IfString()) + "\")";
   }
   throw Error(vbErr::TypeMismatch, "", "Type mismatch: " + value.TypeName() + shown + " is not " + std::string(target));
 }
@@ -79,36 +80,141 @@ std::optional<double> ParseNumber(std::string_view text) {
   return value;
 }
 
-Variant::Variant(int64_t value) {
+Variant::Variant(int64_t value) noexcept : Variant() {
   if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max()) {
-    m_storage = static_cast<int32_t>(value);
+    Set(Kind::Long, static_cast<int32_t>(value));
   } else {
-    m_storage = static_cast<double>(value);
+    Set(Kind::Double, static_cast<double>(value));
   }
 }
 
-Variant::Variant(SafeArray value) : m_storage(std::make_shared<SafeArray>(std::move(value))) {}
-Variant::Variant(std::shared_ptr<SafeArray> value) : m_storage(std::move(value)) {}
+// An empty reference (Nothing, or an array never made) is kept as a null box, without allocating.
+Variant::Variant(ObjectRef value) : Variant() { Set(Kind::Object, value ? new ObjectRef(std::move(value)) : nullptr); }
+
+Variant::Variant(SafeArray value) : Variant(std::make_shared<SafeArray>(std::move(value))) {}
+
+Variant::Variant(std::shared_ptr<SafeArray> value) : Variant() {
+  Set(Kind::Array, value ? new ArrayRef(std::move(value)) : nullptr);
+}
+
+Variant::Variant(const Variant& other) : Variant() {
+  switch (other.m_tag) {
+    case Kind::HeapText: {
+      // A short text left in a refilled reader's block is copied into the payload, so that
+      // arrays of copies hold no blocks for it.
+      if (other.HeapSize() <= kInlineCapacity) {
+        AssignText(*other.IfString());
+        return;
+      }
+      other.Block()->references.fetch_add(1, std::memory_order_relaxed);
+      break;
+    }
+    case Kind::Object:
+      if (const ObjectRef* box = other.ObjectBox()) {
+        Set(Kind::Object, new ObjectRef(*box));
+        return;
+      }
+      break;
+    case Kind::Array:
+      if (const ArrayRef* box = other.ArrayBox()) {
+        Set(Kind::Array, new ArrayRef(*box));
+        return;
+      }
+      break;
+    default: break;
+  }
+  std::memcpy(m_payload, other.m_payload, sizeof m_payload);
+  m_tag = other.m_tag;
+}
+
+Variant::Variant(Variant&& other) noexcept : Variant() { StealFrom(other); }
+
+Variant& Variant::operator=(const Variant& other) {
+  if (this == &other) return *this;
+  if (!Owns() && !other.Owns()) {
+    std::memcpy(m_payload, other.m_payload, sizeof m_payload);
+    m_tag = other.m_tag;
+    return *this;
+  }
+  // Copied first: a copy that fails to allocate leaves this value untouched.
+  Variant copy(other);
+  if (Owns()) Release();
+  StealFrom(copy);
+  return *this;
+}
+
+Variant& Variant::operator=(Variant&& other) noexcept {
+  if (this == &other) return *this;
+  if (Owns()) Release();
+  StealFrom(other);
+  return *this;
+}
+
+void Variant::StealFrom(Variant& other) noexcept {
+  std::memcpy(m_payload, other.m_payload, sizeof m_payload);
+  m_tag = other.m_tag;
+  switch (other.m_tag) {
+    case Kind::HeapText: other.m_tag = Kind::InlineText; break;
+    case Kind::Object: other.Set(Kind::Object, static_cast<ObjectRef*>(nullptr)); break;
+    case Kind::Array: other.Set(Kind::Array, static_cast<ArrayRef*>(nullptr)); break;
+    default: break;
+  }
+}
+
+void Variant::Release() noexcept {
+  switch (m_tag) {
+    case Kind::HeapText: {
+      TextBlock* block = Block();
+      if (block->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        block->~TextBlock();
+        ::operator delete(block);
+      }
+      break;
+    }
+    case Kind::Object: delete ObjectBox(); break;
+    case Kind::Array: delete ArrayBox(); break;
+    default: break;
+  }
+}
+
+void Variant::SetHeap(TextBlock* block, uint32_t size) noexcept {
+  Set(Kind::HeapText, block);
+  std::memcpy(m_payload + kSizeOffset, &size, sizeof size);
+}
+
+void Variant::AssignText(std::string_view text) {
+  if (text.size() > std::numeric_limits<uint32_t>::max()) throw std::length_error("text too long for a Variant");
+  const auto size = static_cast<uint32_t>(text.size());
+  if (m_tag == Kind::HeapText) {
+    TextBlock* block = Block();
+    if (block->capacity >= size && block->references.load(std::memory_order_acquire) == 1) {
+      // The text may be a part of this very block: memmove.
+      if (size > 0) std::memmove(block->Chars(), text.data(), size);
+      SetHeap(block, size);
+      return;
+    }
+  }
+  if (size <= kInlineCapacity) {
+    // Kept aside first, as the text may lie in what Release frees.
+    unsigned char chars[kInlineCapacity];
+    if (size > 0) std::memcpy(chars, text.data(), size);
+    if (Owns()) Release();
+    std::memcpy(m_payload, chars, size);
+    m_tag = static_cast<Kind>(static_cast<uint8_t>(Kind::InlineText) + size);
+    return;
+  }
+  // Allocated before anything is released: a failure leaves the value as it was.
+  void* room = ::operator new(sizeof(TextBlock) + size);
+  auto* block = ::new (room) TextBlock{{1}, size};
+  std::memcpy(block->Chars(), text.data(), size);
+  if (Owns()) Release();
+  SetHeap(block, size);
+}
 
 Variant Variant::Null() {
   Variant v;
-  v.m_storage = NullTag{};
+  v.m_tag = Kind::Null;
   return v;
-}
-
-VarType Variant::Type() const {
-  switch (m_storage.index()) {
-    case 0: return VarType::Empty;
-    case 1: return VarType::Null;
-    case 2: return VarType::Boolean;
-    case 3: return VarType::Long;
-    case 4: return VarType::Double;
-    case 5: return VarType::Date;
-    case 6: return VarType::String;
-    case 7: return VarType::Object;
-    case 8: return VarType::Error;
-    default: return VarType::Array;
-  }
 }
 
 std::string Variant::TypeName() const {
@@ -121,8 +227,8 @@ std::string Variant::TypeName() const {
     case VarType::Date: return "Date";
     case VarType::String: return "String";
     case VarType::Object: {
-      const auto& object = std::get<ObjectRef>(m_storage);
-      return object ? std::string(object->TypeName()) : "Nothing";
+      const ObjectRef* object = ObjectBox();
+      return object ? std::string((*object)->TypeName()) : "Nothing";
     }
     case VarType::Error: return "Error";
     case VarType::Array: return "Variant()";
@@ -146,12 +252,12 @@ std::string Variant::ToString() const {
   switch (Type()) {
     case VarType::Empty: return "";
     case VarType::Null: InvalidUseOfNull();
-    case VarType::Boolean: return std::get<bool>(m_storage) ? "True" : "False";
-    case VarType::Long: return std::to_string(std::get<int32_t>(m_storage));
-    case VarType::Double: return FormatNumber(std::get<double>(m_storage));
-    case VarType::Date: return std::get<Date>(m_storage).Text();
-    case VarType::String: return std::get<std::string>(m_storage);
-    case VarType::Error: return "Error " + std::to_string(std::get<ErrorValue>(m_storage).code);
+    case VarType::Boolean: return *IfBoolean() ? "True" : "False";
+    case VarType::Long: return std::to_string(*IfLong());
+    case VarType::Double: return FormatNumber(*IfDouble());
+    case VarType::Date: return IfDate()->Text();
+    case VarType::String: return std::string(*IfString());
+    case VarType::Error: return "Error " + std::to_string(Word<ErrorValue>().code);
     default: TypeMismatch(*this, "text");
   }
 }
@@ -160,12 +266,12 @@ double Variant::ToDouble() const {
   switch (Type()) {
     case VarType::Empty: return 0;
     case VarType::Null: InvalidUseOfNull();
-    case VarType::Boolean: return std::get<bool>(m_storage) ? -1 : 0;
-    case VarType::Long: return std::get<int32_t>(m_storage);
-    case VarType::Double: return std::get<double>(m_storage);
-    case VarType::Date: return std::get<Date>(m_storage).Value();
+    case VarType::Boolean: return *IfBoolean() ? -1 : 0;
+    case VarType::Long: return *IfLong();
+    case VarType::Double: return *IfDouble();
+    case VarType::Date: return IfDate()->Value();
     case VarType::String: {
-      if (auto number = ParseNumber(std::get<std::string>(m_storage))) return *number;
+      if (auto number = ParseNumber(*IfString())) return *number;
       TypeMismatch(*this, "a number");
     }
     default: TypeMismatch(*this, "a number");
@@ -185,9 +291,9 @@ bool Variant::ToBool() const {
   switch (Type()) {
     case VarType::Empty: return false;
     case VarType::Null: InvalidUseOfNull();
-    case VarType::Boolean: return std::get<bool>(m_storage);
+    case VarType::Boolean: return *IfBoolean();
     case VarType::String: {
-      const std::string_view text = base::Trim(std::get<std::string>(m_storage), base::kBlanks);
+      const std::string_view text = base::Trim(*IfString(), base::kBlanks);
       if (base::EqualsNoCase(text, "True")) return true;
       if (base::EqualsNoCase(text, "False")) return false;
       if (auto number = ParseNumber(text)) return *number != 0;
@@ -202,14 +308,14 @@ bool Variant::ToBool() const {
 
 Date Variant::ToDate() const {
   switch (Type()) {
-    case VarType::Date: return std::get<Date>(m_storage);
+    case VarType::Date: return *IfDate();
     case VarType::Null: InvalidUseOfNull();
     case VarType::Empty:
     case VarType::Long:
     case VarType::Double:
     case VarType::Boolean: return Date(ToDouble());
     case VarType::String: {
-      if (auto date = Date::Parse(std::get<std::string>(m_storage))) return *date;
+      if (auto date = Date::Parse(*IfString())) return *date;
       TypeMismatch(*this, "a date");
     }
     default: TypeMismatch(*this, "a date");
@@ -218,30 +324,57 @@ Date Variant::ToDate() const {
 
 ObjectRef Variant::ToObject() const {
   if (IsEmpty()) return nullptr;
-  if (const auto* object = std::get_if<ObjectRef>(&m_storage)) return *object;
+  if (m_tag == Kind::Object) {
+    const ObjectRef* object = ObjectBox();
+    return object ? *object : nullptr;
+  }
   TypeMismatch(*this, "an object");
 }
 
 ErrorValue Variant::ToErrorValue() const {
-  if (const auto* e = std::get_if<ErrorValue>(&m_storage)) return *e;
+  if (m_tag == Kind::Error) return Word<ErrorValue>();
   TypeMismatch(*this, "an error value");
 }
 
 const SafeArray& Variant::Array() const {
-  if (const auto* a = std::get_if<std::shared_ptr<SafeArray>>(&m_storage)) {
-    if (*a) return **a;
+  if (m_tag == Kind::Array) {
+    if (const ArrayRef* a = ArrayBox()) return **a;
   }
   TypeMismatch(*this, "an array");
 }
 
 SafeArray& Variant::MutableArray() {
-  auto* a = std::get_if<std::shared_ptr<SafeArray>>(&m_storage);
-  if (a == nullptr || !*a) TypeMismatch(*this, "an array");
+  ArrayRef* a = m_tag == Kind::Array ? ArrayBox() : nullptr;
+  if (a == nullptr) TypeMismatch(*this, "an array");
   if (a->use_count() > 1) *a = std::make_shared<SafeArray>(**a);
   return **a;
 }
 
-bool operator==(const Variant& a, const Variant& b) { return a.m_storage == b.m_storage; }
+bool operator==(const Variant& a, const Variant& b) {
+  using Kind = Variant::Kind;
+  if (a.IsString() || b.IsString()) return a.IsString() && b.IsString() && *a.IfString() == *b.IfString();
+  if (a.m_tag != b.m_tag) return false;
+  switch (a.m_tag) {
+    case Kind::Empty:
+    case Kind::Null: return true;
+    case Kind::Boolean: return *a.IfBoolean() == *b.IfBoolean();
+    case Kind::Long: return *a.IfLong() == *b.IfLong();
+    case Kind::Double: return *a.IfDouble() == *b.IfDouble();
+    case Kind::Date: return *a.IfDate() == *b.IfDate();
+    case Kind::Error: return a.Word<ErrorValue>() == b.Word<ErrorValue>();
+    case Kind::Object: {
+      const ObjectRef* x = a.ObjectBox();
+      const ObjectRef* y = b.ObjectBox();
+      return (x ? x->get() : nullptr) == (y ? y->get() : nullptr);
+    }
+    case Kind::Array: {
+      const Variant::ArrayRef* x = a.ArrayBox();
+      const Variant::ArrayRef* y = b.ArrayBox();
+      return (x ? x->get() : nullptr) == (y ? y->get() : nullptr);
+    }
+    default: return false;
+  }
+}
 
 std::weak_ordering CompareValues(const Variant& a, const Variant& b) {
   const VarType ta = a.Type();
@@ -253,9 +386,8 @@ std::weak_ordering CompareValues(const Variant& a, const Variant& b) {
   const bool textA = ta == VarType::String || (ta == VarType::Empty && tb == VarType::String);
   const bool textB = tb == VarType::String || (tb == VarType::Empty && ta == VarType::String);
   if (textA && textB) {
-    const std::string sa = a.ToString();
-    const std::string sb = b.ToString();
-    const int c = sa.compare(sb);
+    // Empty reads as "" here (IfString gives "" for it); text compares by character codes.
+    const int c = a.IfString()->compare(*b.IfString());
     return c < 0 ? std::weak_ordering::less : c > 0 ? std::weak_ordering::greater : std::weak_ordering::equivalent;
   }
   if (NumericKind(ta) && NumericKind(tb)) {

@@ -4,15 +4,19 @@
 // (CStr, CDbl, CLng, CBool, CDate). Conversions that cannot be made fail with "Type mismatch"
 // (13), and any use of Null as a value with "Invalid use of Null" (94).
 
+#include <atomic>
 #include <compare>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <type_traits>
 
 #include "platform/com/Date.h"
+#include "platform/com/OptionalText.h"
 
 namespace com {
 
@@ -39,39 +43,52 @@ struct ErrorValue {
   auto operator<=>(const ErrorValue&) const = default;
 };
 
+// Sixteen bytes, as arrays hold millions of them: one tag byte and fifteen of payload. Text of up
+// to 15 bytes is kept in the payload; longer text in a block shared by the copies of a value
+// (it never changes while shared), so copying a value never copies its text; objects and
+// arrays behind a pointer, as they are rare.
 class Variant {
  public:
-  Variant() = default;
-  Variant(bool value) : m_storage(value) {}
-  Variant(int32_t value) : m_storage(value) {}
-  Variant(int16_t value) : m_storage(static_cast<int32_t>(value)) {}
+  Variant() noexcept : m_payload{}, m_tag(Kind::Empty) {}
+  Variant(bool value) noexcept : Variant() { Set(Kind::Boolean, value); }
+  Variant(int32_t value) noexcept : Variant() { Set(Kind::Long, value); }
+  Variant(int16_t value) noexcept : Variant(static_cast<int32_t>(value)) {}
   // A whole number beyond the Long range becomes a Double.
-  Variant(int64_t value);
-  Variant(double value) : m_storage(value) {}
-  Variant(Date value) : m_storage(value) {}
-  Variant(std::string value) : m_storage(std::move(value)) {}
-  Variant(std::string_view value) : m_storage(std::string(value)) {}
-  Variant(const char* value) : m_storage(std::string(value)) {}
-  Variant(ErrorValue value) : m_storage(value) {}
-  Variant(ObjectRef value) : m_storage(std::move(value)) {}
+  Variant(int64_t value) noexcept;
+  Variant(double value) noexcept : Variant() { Set(Kind::Double, value); }
+  Variant(Date value) noexcept : Variant() { Set(Kind::Date, value); }
+  Variant(const std::string& value) : Variant(std::string_view(value)) {}
+  Variant(std::string_view value) : Variant() { AssignText(value); }
+  Variant(const char* value) : Variant(std::string_view(value)) {}
+  Variant(ErrorValue value) noexcept : Variant() { Set(Kind::Error, value); }
+  Variant(ObjectRef value);
   template <class T>
-  requires std::is_base_of_v<Dispatch, T> Variant(std::shared_ptr<T> value) : m_storage(ObjectRef(std::move(value))) {}
+  requires std::is_base_of_v<Dispatch, T> Variant(std::shared_ptr<T> value) : Variant(ObjectRef(std::move(value))) {}
   Variant(SafeArray value);
   Variant(std::shared_ptr<SafeArray> value);
+
+  Variant(const Variant& other);
+  Variant(Variant&& other) noexcept;
+  // A failed copy leaves the target as it was.
+  Variant& operator=(const Variant& other);
+  Variant& operator=(Variant&& other) noexcept;
+  ~Variant() {
+    if (Owns()) Release();
+  }
 
   static Variant Null();
   // An empty object reference (the platform's Nothing).
   static Variant Nothing() { return Variant(ObjectRef()); }
 
-  VarType Type() const;
+  VarType Type() const { return IsString() ? VarType::String : kTypes[static_cast<uint8_t>(m_tag)]; }
   // The type's name as the platform's TypeName gives it ("Empty", "String", "Double", ...).
   std::string TypeName() const;
-  bool IsEmpty() const { return m_storage.index() == 0; }
-  bool IsNull() const { return m_storage.index() == 1; }
-  bool IsObject() const { return Type() == VarType::Object; }
-  bool IsArray() const { return Type() == VarType::Array; }
-  bool IsString() const { return Type() == VarType::String; }
-  bool IsError() const { return Type() == VarType::Error; }
+  bool IsEmpty() const { return m_tag == Kind::Empty; }
+  bool IsNull() const { return m_tag == Kind::Null; }
+  bool IsObject() const { return m_tag == Kind::Object; }
+  bool IsArray() const { return m_tag == Kind::Array; }
+  bool IsString() const { return m_tag >= Kind::HeapText; }
+  bool IsError() const { return m_tag == Kind::Error; }
   // True for Boolean, Long, Double and Date values, and for text that reads as a number.
   bool IsNumeric() const;
 
@@ -99,27 +116,94 @@ class Variant {
   const SafeArray& Array() const;
   SafeArray& MutableArray();
 
-  // Direct access without conversion, nullptr when the value has another type.
-  const std::string* IfString() const { return std::get_if<std::string>(&m_storage); }
-  // The text, to be changed in place, when the variant holds one: a reader that refills the
-  // same values row after row keeps their buffers.
-  std::string* TextToRefill() { return std::get_if<std::string>(&m_storage); }
-  const double* IfDouble() const { return std::get_if<double>(&m_storage); }
-  const int32_t* IfLong() const { return std::get_if<int32_t>(&m_storage); }
-  const bool* IfBoolean() const { return std::get_if<bool>(&m_storage); }
-  const Date* IfDate() const { return std::get_if<Date>(&m_storage); }
+  // Direct access without conversion, nullptr when the value has another type. The text stays
+  // valid while the value is neither changed nor destroyed.
+  OptionalText IfString() const {
+    if (m_tag >= Kind::InlineText) return OptionalText(std::string_view(InlineChars(), InlineSize()));
+    if (m_tag == Kind::HeapText) return OptionalText(std::string_view(Block()->Chars(), HeapSize()));
+    return nullptr;
+  }
+  const double* IfDouble() const { return Payload<double>(Kind::Double); }
+  const int32_t* IfLong() const { return Payload<int32_t>(Kind::Long); }
+  const bool* IfBoolean() const { return Payload<bool>(Kind::Boolean); }
+  const Date* IfDate() const { return Payload<Date>(Kind::Date); }
+
+  // Makes the value this text. A reader that refills the same values row after row keeps the
+  // room of a long text it holds alone, so refilling allocates only when a text outgrows it.
+  // The text may be a view of this value's own. A failed allocation leaves the value as it was.
+  void AssignText(std::string_view text);
 
   // Same type and same value (arrays and objects by identity).
   friend bool operator==(const Variant& a, const Variant& b);
 
  private:
-  struct NullTag {
-    bool operator==(const NullTag&) const = default;
+  // The tag: inline text keeps its length in it (InlineText + length).
+  enum class Kind : uint8_t {
+    Empty,
+    Null,
+    Boolean,
+    Long,
+    Double,
+    Date,
+    Error,
+    Object,
+    Array,
+    HeapText,
+    InlineText,
   };
-  using Storage = std::variant<std::monostate, NullTag, bool, int32_t, double, Date, std::string, ObjectRef, ErrorValue,
-                               std::shared_ptr<SafeArray>>;
-  Storage m_storage;
+  static constexpr size_t kInlineCapacity = 15;
+  static constexpr size_t kSizeOffset = 8;  // of a heap text's length, after the block pointer
+  // The block of a long text: its reference count and room, the characters after them.
+  struct TextBlock {
+    std::atomic<uint32_t> references;
+    uint32_t capacity;
+    char* Chars() { return reinterpret_cast<char*>(this + 1); }
+  };
+  using ArrayRef = std::shared_ptr<SafeArray>;
+  // The type of each tag below HeapText.
+  static constexpr VarType kTypes[] = {VarType::Empty, VarType::Null,  VarType::Boolean, VarType::Long, VarType::Double,
+                                       VarType::Date,  VarType::Error, VarType::Object,  VarType::Array};
+
+  bool Owns() const { return m_tag == Kind::Object || m_tag == Kind::Array || m_tag == Kind::HeapText; }
+  // Drops what an owning value holds; the tag and payload are left for the caller to set.
+  void Release() noexcept;
+  // Takes the payload of other, which is left as an empty value of its kind (as a moved-from
+  // text, object or array would be).
+  void StealFrom(Variant& other) noexcept;
+
+  template <class T>
+  void Set(Kind kind, T value) noexcept {
+    static_assert(sizeof(T) <= kSizeOffset && std::is_trivially_copyable_v<T>);
+    ::new (static_cast<void*>(m_payload)) T(value);
+    m_tag = kind;
+  }
+  template <class T>
+  const T* Payload(Kind kind) const {
+    return m_tag == kind ? std::launder(reinterpret_cast<const T*>(m_payload)) : nullptr;
+  }
+  template <class T>
+  T Word() const {
+    T value;
+    std::memcpy(&value, m_payload, sizeof value);
+    return value;
+  }
+  const char* InlineChars() const { return reinterpret_cast<const char*>(m_payload); }
+  size_t InlineSize() const { return static_cast<uint8_t>(m_tag) - static_cast<uint8_t>(Kind::InlineText); }
+  TextBlock* Block() const { return Word<TextBlock*>(); }
+  uint32_t HeapSize() const {
+    uint32_t size;
+    std::memcpy(&size, m_payload + kSizeOffset, sizeof size);
+    return size;
+  }
+  void SetHeap(TextBlock* block, uint32_t size) noexcept;
+  ObjectRef* ObjectBox() const { return Word<ObjectRef*>(); }
+  ArrayRef* ArrayBox() const { return Word<ArrayRef*>(); }
+
+  alignas(8) unsigned char m_payload[kInlineCapacity];
+  Kind m_tag;
 };
+
+static_assert(sizeof(Variant) == 16);
 
 // Plain decimal text of a number, as CStr gives it: up to 15 significant digits, no exponent.
 std::string FormatNumber(double value);

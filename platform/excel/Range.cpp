@@ -108,7 +108,7 @@ void Range::SetCell(int32_t row, int32_t column, const com::Variant& value) {
       break;
     }
     case com::VarType::String: {
-      const std::string& text = *value.IfString();
+      const std::string_view text = *value.IfString();
       if (text.empty()) {
         sheet.ClearValue(row, column);
       } else {
@@ -196,13 +196,14 @@ std::string Range::Formula() const {
 }
 
 void Range::Formula(const com::Variant& value) {
-  const std::string* text = value.IfString();
+  const auto text = value.IfString();
   if (text == nullptr || text->size() < 2 || text->front() != '=') {
     Value(value);
     return;
   }
   for (int32_t r = m_area.top; r <= m_area.bottom; ++r) {
-    for (int32_t c = m_area.left; c <= m_area.right; ++c) m_sheet->Data().SetFormula(r, c, text->substr(1));
+    for (int32_t c = m_area.left; c <= m_area.right; ++c)
+      m_sheet->Data().SetFormula(r, c, std::string(text->substr(1)));
   }
   m_sheet->Book()->MarkChanged();
 }

@@ -38,10 +38,10 @@ ColumnIndex::RowSet* ColumnIndex::SetFor(const com::Variant& value, bool create)
   const com::VarType type = value.Type();
   if (type == com::VarType::Empty) return &m_empty;
   if (type == com::VarType::Null) return &m_null;
-  if (const std::string* text = value.IfString()) {
-    if (create) return &m_text[*text];
+  if (const auto text = value.IfString()) {
     const auto it = m_text.find(*text);
-    return it == m_text.end() ? nullptr : &it->second;
+    if (it != m_text.end()) return &it->second;
+    return create ? &m_text.try_emplace(std::string(*text)).first->second : nullptr;
   }
   if (IsNumberKind(type)) {
     const double number = value.ToDouble();
@@ -64,8 +64,8 @@ void ColumnIndex::Remove(int32_t row, const com::Variant& value) {
   rows->erase(row);
   // Drop emptied groups so that a column whose values keep changing does not grow without end.
   if (rows->empty()) {
-    if (const std::string* text = value.IfString()) {
-      m_text.erase(*text);
+    if (const auto text = value.IfString()) {
+      m_text.erase(m_text.find(*text));
     } else if (rows != &m_empty && rows != &m_null && rows != &m_nan) {
       m_numbers.erase(value.ToDouble());
     }
@@ -73,7 +73,7 @@ void ColumnIndex::Remove(int32_t row, const com::Variant& value) {
 }
 
 int32_t ColumnIndex::FindFrom(int32_t start, const com::Variant& value) const {
-  auto text = [this](const std::string& key) {
+  auto text = [this](std::string_view key) {
     const auto it = m_text.find(key);
     return it == m_text.end() ? nullptr : &it->second;
   };
@@ -87,7 +87,7 @@ int32_t ColumnIndex::FindFrom(int32_t start, const com::Variant& value) const {
     return Earliest({FirstFrom(&m_empty, start), FirstFrom(text(""), start), FirstFrom(number(0.0), start),
                      FirstFrom(&m_nan, start)});
   }
-  if (const std::string* key = value.IfString()) {
+  if (const auto key = value.IfString()) {
     return Earliest({FirstFrom(text(*key), start), key->empty() ? FirstFrom(&m_empty, start) : -1});
   }
   const double key = value.ToDouble();

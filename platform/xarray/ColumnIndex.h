@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/com/Variant.h"
@@ -30,10 +31,15 @@ class ColumnIndex {
 
  private:
   using RowSet = std::set<int32_t>;
+  // Looked up by the text a value holds, without making a string of it.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
 
   RowSet* SetFor(const com::Variant& value, bool create);
 
-  std::unordered_map<std::string, RowSet> m_text;
+  std::unordered_map<std::string, RowSet, TextHash, std::equal_to<>> m_text;
   std::unordered_map<double, RowSet> m_numbers;
   RowSet m_empty;
   RowSet m_null;

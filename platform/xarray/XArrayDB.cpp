@@ -79,7 +79,7 @@ SortValue DefaultValue(const com::Variant& value, bool emptyAsText) {
     case com::VarType::Null: return {};
     case com::VarType::Empty:
       return emptyAsText ? SortValue{SortValue::Text, 0, {}} : SortValue{SortValue::Number, 0, {}};
-    case com::VarType::String: return {SortValue::Text, 0, *value.IfString()};
+    case com::VarType::String: return {SortValue::Text, 0, std::string(*value.IfString())};
     case com::VarType::Long:
     case com::VarType::Double:
     case com::VarType::Boolean:

@@ -251,7 +251,13 @@ class PgStatement : public ProviderStatement {
         }
         case adInteger: texts[i] = std::to_string(v.ToLong()); break;
         case adDate: texts[i] = IsoDateText(v.IfDate() ? *v.IfDate() : v.ToDate()); break;
-        default: texts[i] = v.IfString() != nullptr ? *v.IfString() : v.ToString(); break;
+        default:
+          if (const auto text = v.IfString()) {
+            texts[i].assign(*text);
+          } else {
+            texts[i] = v.ToString();
+          }
+          break;
       }
       values[i] = texts[i].c_str();
     }

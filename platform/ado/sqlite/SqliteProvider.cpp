@@ -176,11 +176,7 @@ class SqliteCursor : public Cursor {
               break;
             }
           }
-          if (std::string* kept = values[i].TextToRefill()) {
-            kept->assign(view);
-          } else {
-            values[i] = com::Variant(view);
-          }
+          values[i].AssignText(view);
           break;
         }
       }
@@ -216,7 +212,7 @@ void SqliteStatement::Bind(int index, const Parameter& parameter) {
         break;
       }
       default: {
-        if (const std::string* s = v.IfString()) {
+        if (const auto s = v.IfString()) {
           rc = sqlite3_bind_text(m_statement, index, s->data(), static_cast<int>(s->size()), keep);
         } else {
           const std::string text = v.ToString();
