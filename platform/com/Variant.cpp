@@ -97,9 +97,10 @@ Variant::Variant(std::shared_ptr<SafeArray> value) : Variant() {
   Set(Kind::Array, value ? new ArrayRef(std::move(value)) : nullptr);
 }
 
-Variant::Variant(const Variant& other) : Variant() {
+// Called on a value that owns nothing (and is Empty).
+void Variant::CopyOwned(const Variant& other) {
   switch (other.m_tag) {
-    case Kind::HeapText: {
+    case Kind::HeapText:
       // A short text left in a refilled reader's block is copied into the payload, so that
       // arrays of copies hold no blocks for it.
       if (other.HeapSize() <= kInlineCapacity) {
@@ -107,58 +108,34 @@ Variant::Variant(const Variant& other) : Variant() {
         return;
       }
       other.Block()->references.fetch_add(1, std::memory_order_relaxed);
-      break;
+      CopyBits(other);
+      return;
+    case Kind::Object: {
+      const ObjectRef* box = other.ObjectBox();
+      ObjectRef* copy = box ? new ObjectRef(*box) : nullptr;
+      CopyBits(other);
+      Set(Kind::Object, copy);
+      return;
     }
-    case Kind::Object:
-      if (const ObjectRef* box = other.ObjectBox()) {
-        Set(Kind::Object, new ObjectRef(*box));
-        return;
-      }
-      break;
-    case Kind::Array:
-      if (const ArrayRef* box = other.ArrayBox()) {
-        Set(Kind::Array, new ArrayRef(*box));
-        return;
-      }
-      break;
-    default: break;
+    case Kind::Array: {
+      const ArrayRef* box = other.ArrayBox();
+      ArrayRef* copy = box ? new ArrayRef(*box) : nullptr;
+      CopyBits(other);
+      Set(Kind::Array, copy);
+      return;
+    }
+    default: CopyBits(other); return;
   }
-  std::memcpy(m_payload, other.m_payload, sizeof m_payload);
-  m_tag = other.m_tag;
 }
 
-Variant::Variant(Variant&& other) noexcept : Variant() { StealFrom(other); }
-
-Variant& Variant::operator=(const Variant& other) {
+Variant& Variant::AssignOwned(const Variant& other) {
   if (this == &other) return *this;
-  if (!Owns() && !other.Owns()) {
-    std::memcpy(m_payload, other.m_payload, sizeof m_payload);
-    m_tag = other.m_tag;
-    return *this;
-  }
   // Copied first: a copy that fails to allocate leaves this value untouched.
   Variant copy(other);
   if (Owns()) Release();
-  StealFrom(copy);
+  CopyBits(copy);
+  copy.m_tag = Kind::Empty;
   return *this;
-}
-
-Variant& Variant::operator=(Variant&& other) noexcept {
-  if (this == &other) return *this;
-  if (Owns()) Release();
-  StealFrom(other);
-  return *this;
-}
-
-void Variant::StealFrom(Variant& other) noexcept {
-  std::memcpy(m_payload, other.m_payload, sizeof m_payload);
-  m_tag = other.m_tag;
-  switch (other.m_tag) {
-    case Kind::HeapText: other.m_tag = Kind::InlineText; break;
-    case Kind::Object: other.Set(Kind::Object, static_cast<ObjectRef*>(nullptr)); break;
-    case Kind::Array: other.Set(Kind::Array, static_cast<ArrayRef*>(nullptr)); break;
-    default: break;
-  }
 }
 
 void Variant::Release() noexcept {
@@ -182,7 +159,7 @@ void Variant::SetHeap(TextBlock* block, uint32_t size) noexcept {
   std::memcpy(m_payload + kSizeOffset, &size, sizeof size);
 }
 
-void Variant::AssignText(std::string_view text) {
+void Variant::AssignTextToOwner(std::string_view text) {
   if (text.size() > std::numeric_limits<uint32_t>::max()) throw std::length_error("text too long for a Variant");
   const auto size = static_cast<uint32_t>(text.size());
   if (m_tag == Kind::HeapText) {

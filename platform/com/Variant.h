@@ -67,11 +67,32 @@ class Variant {
   Variant(SafeArray value);
   Variant(std::shared_ptr<SafeArray> value);
 
-  Variant(const Variant& other);
-  Variant(Variant&& other) noexcept;
+  // Values that own nothing (all but long text, objects and arrays) are copied as they stand.
+  Variant(const Variant& other) {
+    if (other.Owns()) {
+      m_tag = Kind::Empty;
+      CopyOwned(other);
+    } else {
+      CopyBits(other);
+    }
+  }
+  Variant(Variant&& other) noexcept {
+    CopyBits(other);
+    if (other.Owns()) other.LeaveEmpty();
+  }
   // A failed copy leaves the target as it was.
-  Variant& operator=(const Variant& other);
-  Variant& operator=(Variant&& other) noexcept;
+  Variant& operator=(const Variant& other) {
+    if (Owns() || other.Owns()) return AssignOwned(other);
+    CopyBits(other);
+    return *this;
+  }
+  Variant& operator=(Variant&& other) noexcept {
+    if (this == &other) return *this;
+    if (Owns()) Release();
+    CopyBits(other);
+    if (other.Owns()) other.LeaveEmpty();
+    return *this;
+  }
   ~Variant() {
     if (Owns()) Release();
   }
@@ -131,7 +152,15 @@ class Variant {
   // Makes the value this text. A reader that refills the same values row after row keeps the
   // room of a long text it holds alone, so refilling allocates only when a text outgrows it.
   // The text may be a view of this value's own. A failed allocation leaves the value as it was.
-  void AssignText(std::string_view text);
+  void AssignText(std::string_view text) {
+    if (text.size() <= kInlineCapacity && !Owns()) {
+      // memmove: the text may be this value's own
+      if (!text.empty()) std::memmove(m_payload, text.data(), text.size());
+      m_tag = static_cast<Kind>(static_cast<uint8_t>(Kind::InlineText) + text.size());
+    } else {
+      AssignTextToOwner(text);
+    }
+  }
 
   // Same type and same value (arrays and objects by identity).
   friend bool operator==(const Variant& a, const Variant& b);
@@ -167,9 +196,21 @@ class Variant {
   bool Owns() const { return m_tag == Kind::Object || m_tag == Kind::Array || m_tag == Kind::HeapText; }
   // Drops what an owning value holds; the tag and payload are left for the caller to set.
   void Release() noexcept;
-  // Takes the payload of other, which is left as an empty value of its kind (as a moved-from
-  // text, object or array would be).
-  void StealFrom(Variant& other) noexcept;
+  // The tag and payload as they stand; whatever this value owned must be released first.
+  void CopyBits(const Variant& other) noexcept { std::memcpy(static_cast<void*>(this), &other, sizeof *this); }
+  // What a value owning something is left as once moved from: an empty value of its kind, as a
+  // moved-from text, object or array reference is.
+  void LeaveEmpty() noexcept {
+    if (m_tag == Kind::HeapText) {
+      m_tag = Kind::InlineText;
+    } else {
+      std::memset(m_payload, 0, sizeof(void*));  // Nothing, or no array
+    }
+  }
+  // The slow paths of the copies and of AssignText, where something is owned.
+  void CopyOwned(const Variant& other);
+  Variant& AssignOwned(const Variant& other);
+  void AssignTextToOwner(std::string_view text);
 
   template <class T>
   void Set(Kind kind, T value) noexcept {
