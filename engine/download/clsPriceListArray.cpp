@@ -189,10 +189,10 @@ void clsPriceListArray::DropListRows() {
   std::unordered_map<std::string, uint32_t>().swap(m_oTextIds);
 }
 
-void clsPriceListArray::StartRow(int32_t r, std::string key, const ListRow& row) {
+void clsPriceListArray::StartRow(int32_t r, std::string_view key, const ListRow& row) {
   xarray::XArrayDB& table = Table();
   for (int16_t k = 0; k < m_iListsLoadedCount; ++k) table.Value(r, Col(k, lcExists), false);
-  table.Value(r, colKey, std::move(key));
+  table.Value(r, colKey, key);
   table.Value(r, colCustomerName, m_aTexts[row.customerName]);
 }
 
@@ -239,7 +239,7 @@ void clsPriceListArray::CollateArrays() {
     Slot& first = At(base);
     for (int32_t r = 0; r < static_cast<int32_t>(first.rows.size()); ++r) {
       const ListRow& row = first.rows[static_cast<size_t>(r)];
-      StartRow(r, first.keys.substr(row.keyAt, row.keyLength), row);
+      StartRow(r, std::string_view(first.keys).substr(row.keyAt, row.keyLength), row);
       SetXarrayValues(r, base, row);
     }
     FreeRows(first);
@@ -249,13 +249,13 @@ void clsPriceListArray::CollateArrays() {
       Slot& slot = At(i);
       for (const ListRow& row : slot.rows) {
         trap.Line(5);
-        com::Variant key(slot.keys.substr(row.keyAt, row.keyLength));
+        com::Variant key(std::string_view(slot.keys).substr(row.keyAt, row.keyLength));
         int32_t r = table.Find(0, colKey, key);
         if (r < 0) {
           trap.Line(6);
           table.AppendRows(1);
           r = table.UpperBound(1);
-          StartRow(r, key.ToString(), row);
+          StartRow(r, *key.IfString(), row);
         }
         trap.Line(7);
         SetXarrayValues(r, i, row);

@@ -128,7 +128,7 @@ class clsPriceListArray {
   static void FreeRows(Slot& slot);
   void SetXarrayValues(int32_t r, int16_t i, const ListRow& row);
   // A new table row r for a row with this key: no list prices it yet; key and name.
-  void StartRow(int32_t r, std::string key, const ListRow& row);
+  void StartRow(int32_t r, std::string_view key, const ListRow& row);
   void ReadSlot(int32_t r, int16_t i);
 
   std::array<Slot, kSlots> m_aSlots;

@@ -82,6 +82,7 @@ class Variant {
   }
   // A failed copy leaves the target as it was.
   Variant& operator=(const Variant& other) {
+    if (this == &other) return *this;
     if (Owns() || other.Owns()) return AssignOwned(other);
     CopyBits(other);
     return *this;
@@ -203,8 +204,10 @@ class Variant {
   void LeaveEmpty() noexcept {
     if (m_tag == Kind::HeapText) {
       m_tag = Kind::InlineText;
+    } else if (m_tag == Kind::Object) {
+      Set(Kind::Object, static_cast<ObjectRef*>(nullptr));  // Nothing
     } else {
-      std::memset(m_payload, 0, sizeof(void*));  // Nothing, or no array
+      Set(Kind::Array, static_cast<ArrayRef*>(nullptr));
     }
   }
   // The slow paths of the copies and of AssignText, where something is owned.
@@ -214,7 +217,8 @@ class Variant {
 
   template <class T>
   void Set(Kind kind, T value) noexcept {
-    static_assert(sizeof(T) <= kSizeOffset && std::is_trivially_copyable_v<T>);
+    // T is often a pointer, and the pointer's own size is the one that must fit
+    static_assert(sizeof(T) <= kSizeOffset && std::is_trivially_copyable_v<T>);  // NOLINT(bugprone-sizeof-expression)
     ::new (static_cast<void*>(m_payload)) T(value);
     m_tag = kind;
   }
@@ -224,9 +228,7 @@ class Variant {
   }
   template <class T>
   T Word() const {
-    T value;
-    std::memcpy(&value, m_payload, sizeof value);
-    return value;
+    return *std::launder(reinterpret_cast<const T*>(m_payload));
   }
   const char* InlineChars() const { return reinterpret_cast<const char*>(m_payload); }
   size_t InlineSize() const { return static_cast<uint8_t>(m_tag) - static_cast<uint8_t>(Kind::InlineText); }

@@ -213,9 +213,11 @@ TEST(VariantTest, AMovedFromValueIsAnEmptyOneOfItsKind) {
   com::Variant number(12);
   const com::Variant taken[] = {std::move(text), std::move(object), std::move(number)};
   EXPECT_EQ(taken[0].ToString(), "a text too long for the payload");
+  // NOLINTBEGIN(bugprone-use-after-move): what is left after the move is the point here
   EXPECT_TRUE(text == com::Variant(""));
   EXPECT_EQ(object.TypeName(), "Nothing");
   EXPECT_EQ(number.ToLong(), 12);
+  // NOLINTEND(bugprone-use-after-move)
 }
 
 TEST(VariantTest, RefilledTextNeverChangesItsCopies) {
