@@ -302,11 +302,22 @@ Sheet::Row& Sheet::RowAt(int32_t row) {
 }
 
 const Cell* Sheet::Find(int32_t row, int32_t column) const {
-  auto it = std::lower_bound(m_aRows.begin(), m_aRows.end(), row, [](const Row& r, int32_t v) { return r.index < v; });
+  // A sheet's rows, and a row's cells, are mostly without gaps: where the one at the distance
+  // from the first is the one asked for, no search is needed.
+  if (m_aRows.empty() || row < m_aRows.front().index) return nullptr;
+  const size_t guess = static_cast<size_t>(row - m_aRows.front().index);
+  auto it =
+      guess < m_aRows.size() && m_aRows[guess].index == row
+          ? m_aRows.begin() + static_cast<std::ptrdiff_t>(guess)
+          : std::lower_bound(m_aRows.begin(), m_aRows.end(), row, [](const Row& r, int32_t v) { return r.index < v; });
   if (it == m_aRows.end() || it->index != row) return nullptr;
-  auto c = std::lower_bound(it->cells.begin(), it->cells.end(), column,
-                            [](const Cell& cell, int32_t v) { return cell.column < v; });
-  return c != it->cells.end() && c->column == column ? &*c : nullptr;
+  const std::vector<Cell>& cells = it->cells;
+  if (cells.empty() || column < cells.front().column) return nullptr;
+  const size_t at = static_cast<size_t>(column - cells.front().column);
+  if (at < cells.size() && cells[at].column == column) return &cells[at];
+  auto c =
+      std::lower_bound(cells.begin(), cells.end(), column, [](const Cell& cell, int32_t v) { return cell.column < v; });
+  return c != cells.end() && c->column == column ? &*c : nullptr;
 }
 
 // Room for one more cell in a row. A row is often filled a column at a time (a download

@@ -95,3 +95,26 @@ TEST(SheetTest, WritesBackWhatItReadAroundTheCells) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cells are found where rows and cells run without gaps and where they do not, and nothing is
+// found in a gap, before the first or after the last.
+TEST(SheetTest, FindsACellWithAndWithoutGapsAroundIt) {
+  xlsx::Sheet sheet = xlsx::Sheet::New("Prices");
+  for (int32_t r : {2, 3, 4, 7, 9}) {
+    for (int32_t c : {1, 2, 3, 6, 10}) sheet.SetNumber(r, c, r * 100 + c);
+  }
+  for (int32_t r = 0; r <= 11; ++r) {
+    const bool rowThere = r == 2 || r == 3 || r == 4 || r == 7 || r == 9;
+    for (int32_t c = 0; c <= 12; ++c) {
+      const bool there = rowThere && (c == 1 || c == 2 || c == 3 || c == 6 || c == 10);
+      const xlsx::Cell* cell = sheet.Find(r, c);
+      ASSERT_EQ(cell != nullptr, there) << "row " << r << ", column " << c;
+      if (there) EXPECT_EQ(cell->column, c);
+      if (there) EXPECT_EQ(cell->number, r * 100 + c) << "row " << r << ", column " << c;
+    }
+  }
+}
+
+}  // namespace
