@@ -197,6 +197,9 @@ void clsOrvPriceUp::SaveLists(eOrvPriceMode mode) {
       common::g_oMessage().Update(std::string("Saving ") + ModeName(mode) + " Price List " + std::to_string(i + 1) +
                                   " (" + ListLabel() + ")");
       m_oThisOrvPriceList->EndPriceList();
+      // Saved, the list's checked rows (and the index its merge made of them) are never read
+      // again; the lists still to be saved are held until their turn.
+      m_oThisOrvPriceList->OrvPriceListDetail()->InitialiseList();
     }
   }
 }
