@@ -671,25 +671,12 @@ void clsPriceListD::ClearXArray() {
 
 int32_t clsPriceListD::XArrayRowCount() { return XArray()->Count(1); }
 
-bool clsPriceListD::ReadNextXArray() {
-  ErrorTrap trap("ReadNextXArray", kClass);
-  try {
-    trap.Line(1);
-    ++m_lReadRow;
-    trap.Line(2);
-    if (m_lReadRow <= XArrayRowCount() - 1) {
-      trap.Line(3);
-      CopyFromXArray(m_lReadRow);
-      return true;
-    }
-    return false;
-  } catch (...) {
-    trap.Reraise();
-  }
-}
+bool clsPriceListD::ReadNextXArray() { return ReadNextWith(&clsPriceListD::CopyFromXArray); }
 
-bool clsPriceListD::ReadNextKeyXArray() {
-  // The steps of ReadNextXArray, and its names in an error's context.
+bool clsPriceListD::ReadNextKeyXArray() { return ReadNextWith(&clsPriceListD::CopyKeyFromXArray); }
+
+bool clsPriceListD::ReadNextWith(void (clsPriceListD::*copy)(int32_t)) {
+  // One procedure to the error context, whichever part of the row is loaded.
   ErrorTrap trap("ReadNextXArray", kClass);
   try {
     trap.Line(1);
@@ -697,7 +684,7 @@ bool clsPriceListD::ReadNextKeyXArray() {
     trap.Line(2);
     if (m_lReadRow <= XArrayRowCount() - 1) {
       trap.Line(3);
-      CopyKeyFromXArray(m_lReadRow);
+      (this->*copy)(m_lReadRow);
       return true;
     }
     return false;

@@ -207,6 +207,8 @@ class clsPriceListD : public com::Dispatch {
   bool InGroupOf(const std::string& sProduct, const std::string& sCustomer) const;
   void CopyFromXArray(int32_t r);
   void CopyKeyFromXArray(int32_t r);
+  // The cursor moved on, the row loaded by `copy`: the steps of both ReadNext... forms.
+  bool ReadNextWith(void (clsPriceListD::*copy)(int32_t));
   // ExtractDateKey of an array's key cell.
   void ExtractKeyOf(const com::Variant& key);
   // Whether every key is a text and no key is less than the one before it.
