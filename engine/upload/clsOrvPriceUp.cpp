@@ -8,6 +8,7 @@
 #include "engine/contracts/CustomerReader.h"
 #include "engine/contracts/ErpConnection.h"
 #include "engine/contracts/ErpTableNames.h"
+#include "engine/contracts/LookupCache.h"
 #include "engine/contracts/UnitChecker.h"
 #include "engine/core/ErpObjects.h"
 #include "engine/core/ErrorTrap.h"
@@ -122,6 +123,9 @@ void clsOrvPriceUp::ProcessSheet() {
     trap.Line(4);
     ReadLists(ePOPPriceList);
     m_reading.End();
+    // Every list is read and checked: saving looks no code up, so the look-ups kept for the
+    // rows (every distinct product, customer and unit of the sheet) can go before the saves.
+    if (contracts::LookupCache* lookups = m_oSageConnection ? m_oSageConnection->Lookups() : nullptr) lookups->Clear();
     trap.Line(5);
     m_ePhase = Phase::Saving;
     SaveLists(eSOPPriceList);
