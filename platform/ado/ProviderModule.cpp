@@ -3,10 +3,9 @@
 #include <dlfcn.h>
 
 #include <filesystem>
-#include <map>
-#include <mutex>
 
 #include "platform/ado/AdoConstants.h"
+#include "platform/com/ClassRegistry.h"
 #include "platform/com/Error.h"
 
 namespace ado::detail {
@@ -25,23 +24,18 @@ std::filesystem::path OwnFolder() {
 }
 
 ProviderModule::OpenFunction Load(const std::string& file, const char* entry) {
-  // A loaded module stays loaded: its providers may outlive any one connection.
-  static std::mutex guard;
-  static std::map<std::string, ProviderModule::OpenFunction> loaded;
-  const std::lock_guard lock(guard);
-  if (auto it = loaded.find(file); it != loaded.end()) return it->second;
-  const std::string path = (OwnFolder() / file).string();
-  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    const char* why = ::dlerror();
-    NotFound(path, why != nullptr ? why : "unknown reason");
+  // Loaded once for the life of the process, as the components are: its providers may outlive
+  // any one connection.
+  const std::filesystem::path path = OwnFolder() / file;
+  void* handle = nullptr;
+  try {
+    handle = com::LoadLibrary(path);
+  } catch (const com::Error& e) {
+    throw com::Error(adErr::ProviderNotFound, "Connection", "Provider cannot be found: " + e.Description());
   }
-  ::dlerror();
-  void* symbol = ::dlsym(handle, entry);
-  if (symbol == nullptr) NotFound(path, std::string("no entry point ") + entry);
-  auto open = reinterpret_cast<ProviderModule::OpenFunction>(symbol);
-  loaded.emplace(file, open);
-  return open;
+  void* symbol = com::FindSymbol(handle, entry);
+  if (symbol == nullptr) NotFound(path.string(), std::string("no entry point ") + entry);
+  return reinterpret_cast<ProviderModule::OpenFunction>(symbol);
 }
 
 }  // namespace
