@@ -303,14 +303,20 @@ Sheet::Row& Sheet::RowAt(int32_t row) {
 
 const Cell* Sheet::Find(int32_t row, int32_t column) const {
   // A sheet's rows, and a row's cells, are mostly without gaps: where the one at the distance
-  // from the first is the one asked for, no search is needed.
-  if (m_aRows.empty() || row < m_aRows.front().index) return nullptr;
-  const size_t guess = static_cast<size_t>(row - m_aRows.front().index);
-  auto it =
-      guess < m_aRows.size() && m_aRows[guess].index == row
-          ? m_aRows.begin() + static_cast<std::ptrdiff_t>(guess)
-          : std::lower_bound(m_aRows.begin(), m_aRows.end(), row, [](const Row& r, int32_t v) { return r.index < v; });
-  if (it == m_aRows.end() || it->index != row) return nullptr;
+  // from the first is the one asked for, no search is needed. A price sheet's gaps lie among
+  // its header rows, so the rows are also tried at their distance from the last.
+  if (m_aRows.empty() || row < m_aRows.front().index || row > m_aRows.back().index) return nullptr;
+  const size_t fromFirst = static_cast<size_t>(row - m_aRows.front().index);
+  const size_t fromLast = static_cast<size_t>(m_aRows.back().index - row);
+  auto it = m_aRows.begin();
+  if (fromFirst < m_aRows.size() && m_aRows[fromFirst].index == row) {
+    it += static_cast<std::ptrdiff_t>(fromFirst);
+  } else if (fromLast < m_aRows.size() && m_aRows[m_aRows.size() - 1 - fromLast].index == row) {
+    it += static_cast<std::ptrdiff_t>(m_aRows.size() - 1 - fromLast);
+  } else {
+    it = std::lower_bound(m_aRows.begin(), m_aRows.end(), row, [](const Row& r, int32_t v) { return r.index < v; });
+    if (it->index != row) return nullptr;
+  }
   const std::vector<Cell>& cells = it->cells;
   if (cells.empty() || column < cells.front().column) return nullptr;
   const size_t at = static_cast<size_t>(column - cells.front().column);
