@@ -140,7 +140,11 @@ bool RangeList::GetText(const std::string& name, std::string& value, int32_t lRo
     Fail(com::vbErr::TypeMismatch,
          "Type mismatch: " + Where(name, lRow) + " holds the error value " + std::to_string(v.ToErrorValue().code));
   }
-  value = v.ToString();
+  if (const auto text = v.IfString()) {
+    value.assign(*text);  // into the caller's room, which a list's reads reuse row after row
+  } else {
+    value = v.ToString();
+  }
   return true;
 }
 
