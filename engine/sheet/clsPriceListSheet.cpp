@@ -1,5 +1,6 @@
 #include "engine/sheet/clsPriceListSheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <unordered_set>
@@ -12,6 +13,7 @@
 #include "engine/pricelist/clsOrvPriceList.h"
 #include "engine/pricelist/clsOrvPriceListDetail.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/SafeArray.h"
 #include "platform/excel/Range.h"
 
 namespace OrvPriceListEx {
@@ -492,17 +494,29 @@ void clsPriceListSheet::GetDetailRanges() {
 clsPriceListSheet::ListCodes clsPriceListSheet::GetListCodes(int32_t lRows) {
   ListCodes codes;
   std::unordered_set<std::string> products, customers, units;
-  const std::string unitCode = CurrentDetailNames().unitCode;
-  const auto take = [&](const std::string& name, int32_t lRow, std::unordered_set<std::string>& seen,
+  // Each column comes as one array of its cells: the rows then read the same cells one by one,
+  // and reading them here by name and row as well would cost as much again.
+  const auto take = [&](const std::string& name, std::unordered_set<std::string>& seen,
                         std::vector<std::string>& list) {
-    std::string text;
-    if (m_oIrList->GetText(name, text, lRow) && seen.insert(text).second) list.push_back(std::move(text));
+    if (!m_oIrList->RangeExists(name)) return;
+    const com::Variant cells = m_oIrList->Item(name)->Value();
+    // a cell holding an error value is no code: its row reports it when it is read
+    const auto add = [&](const com::Variant& value) {
+      if (value.IsEmpty() || value.IsNull() || value.IsError()) return;
+      std::string text = value.ToString();
+      if (!text.empty() && seen.insert(text).second) list.push_back(std::move(text));
+    };
+    if (!cells.IsArray()) {
+      if (lRows >= 1) add(cells);
+      return;
+    }
+    const com::SafeArray& array = cells.Array();
+    const int32_t last = std::min(lRows, array.Count(1));
+    for (int32_t lRow = 1; lRow <= last; ++lRow) add(array.At(lRow, 1));
   };
-  for (int32_t lRow = 1; lRow <= lRows; ++lRow) {
-    take("product", lRow, products, codes.products);
-    if (m_ePriceMode == eSOPPriceList) take("customer", lRow, customers, codes.customers);
-    take(unitCode, lRow, units, codes.units);
-  }
+  take("product", products, codes.products);
+  if (m_ePriceMode == eSOPPriceList) take("customer", customers, codes.customers);
+  take(CurrentDetailNames().unitCode, units, codes.units);
   return codes;
 }
 

@@ -109,7 +109,8 @@ class clsPriceListSheet : public BrowseSheet {
   void GetDetailRanges();
   // The codes rows 1 to lRows of the current list hold in their product, customer (sales mode
   // only) and unit cells, as GetDetailRanges reads them, each once: for reading them ahead of
-  // the rows. A cell that cannot be read fails as GetDetailRanges would.
+  // the rows. A cell holding an error value gives no code (its row fails when it is read); a
+  // column shorter than lRows gives the codes of the rows it has.
   struct ListCodes {
     std::vector<std::string> products, customers, units;
   };

@@ -78,7 +78,7 @@ com::Variant Range::Value() const {
   }
   com::SafeArray array(1, m_area.Rows(), 1, m_area.Columns());
   m_sheet->Data().ForEachIn(m_area, [&](int32_t row, const xlsx::Cell& cell) {
-    array.At(row - m_area.top + 1, cell.column - m_area.left + 1) = CellValue(row, cell.column);
+    array.At(row - m_area.top + 1, cell.column - m_area.left + 1) = m_sheet->ValueOf(cell);
   });
   return com::Variant(std::move(array));
 }

@@ -114,10 +114,15 @@ std::shared_ptr<Range> Worksheet::Range(const std::shared_ptr<excel::Range>& fir
 }
 
 com::Variant Worksheet::CellValue(int32_t row, int32_t column) const {
+  OpenBook();  // the sheet's cells live as long as its workbook
+  const xlsx::Cell* cell = m_pSheet->Find(row, column);
+  return cell == nullptr ? com::Variant() : ValueOf(*cell);
+}
+
+com::Variant Worksheet::ValueOf(const xlsx::Cell& stored) const {
+  const xlsx::Cell* cell = &stored;
   xlsx::Document& doc = OpenBook().Document();
   const xlsx::Sheet& sheet = *m_pSheet;
-  const xlsx::Cell* cell = sheet.Find(row, column);
-  if (cell == nullptr) return {};
   const double offset = doc.Date1904() ? 1462 : 0;
   auto number = [&](double value) {
     // Only numbers within the years 100 to 9999 read as dates; others stay numbers.

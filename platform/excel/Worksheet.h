@@ -10,7 +10,8 @@
 
 namespace xlsx {
 class Sheet;
-}
+struct Cell;
+}  // namespace xlsx
 
 namespace excel {
 
@@ -45,6 +46,8 @@ class Worksheet : public com::Dispatch {
   std::shared_ptr<excel::Range> Cells(int32_t row, int32_t column);
   // The value of one cell, as Cells(row, column)->Value() gives it, without making the range.
   com::Variant CellValue(int32_t row, int32_t column) const;
+  // The same for a cell of this sheet found beforehand, as a walk over a range's cells has it.
+  com::Variant ValueOf(const xlsx::Cell& cell) const;
   std::shared_ptr<excel::Range> Cells();
   // From the first to the last stored cell; A1 for an empty sheet.
   std::shared_ptr<excel::Range> UsedRange();

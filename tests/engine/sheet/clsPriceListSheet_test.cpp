@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -555,6 +556,52 @@ TEST_F(PriceListSheetReadTest, AFailingFieldNamesTheReadAndKeepsTheFieldsBeforeI
   // without a header object there is nothing to read into
   sheet->OrvPriceList(nullptr);
   EXPECT_THROW(sheet->GetDetailRanges(), com::Error);
+}
+
+// The codes gathered ahead are exactly those the rows then read, each once in the order first
+// met: texts, numbers and dates as text, nothing from empty cells, empty texts or error values.
+TEST_F(PriceListSheetReadTest, ListCodesAreTheCodesTheRowsRead) {
+  PlaceOnly({"product", "customer", "sop_price_list01", "sop_price01", "sop_unit_code01"});
+  const com::Variant products[] = {"P2", 1234.0, "P1", "P2", com::Variant(), "", com::ErrorValue{2042}, "P3"};
+  const com::Variant customers[] = {"C1", "C1", com::Variant(), "C2", "C3", "C1", "C4", "C9"};
+  const com::Variant units[] = {"EACH", com::Variant(), "BOX", "EACH", "BOX", "BOX", "BOX", "KG"};
+  for (int32_t row = 1; row <= 8; ++row) {
+    Put("product", products[row - 1], row);
+    Put("customer", customers[row - 1], row);
+    Put("sop_unit_code01", units[row - 1], row);
+  }
+  constexpr int32_t kRows = 7;  // the last row is beyond the list's rows
+  std::vector<std::string> readProducts, readCustomers, readUnits;
+  const auto note = [](std::vector<std::string>& seen, bool found, const std::string& code) {
+    if (found && std::find(seen.begin(), seen.end(), code) == seen.end()) seen.push_back(code);
+  };
+  for (int32_t row = 1; row <= kRows; ++row) {
+    sheet->Row(row);
+    try {
+      sheet->GetDetailRanges();
+    } catch (const com::Error&) {
+      EXPECT_EQ(row, 7) << "only the error value fails its row";
+      continue;
+    }
+    note(readProducts, Line().IsProductCode(), Line().ProductCode());
+    note(readCustomers, Line().IsCustomer(), Line().Customer());
+    note(readUnits, Line().IsUnitCode(), Line().UnitCode());
+  }
+  // the row holding the error value fails at its product; its customer is still a code to read
+  note(readCustomers, true, "C4");
+  const clsPriceListSheet::ListCodes codes = sheet->GetListCodes(kRows);
+  EXPECT_EQ(codes.products, (std::vector<std::string>{"P2", "1234", "P1"}));
+  EXPECT_EQ(codes.products, readProducts);
+  EXPECT_EQ(codes.customers, readCustomers);
+  EXPECT_EQ(codes.units, (std::vector<std::string>{"EACH", "BOX"}));
+  EXPECT_EQ(codes.units, readUnits);
+
+  // a purchase list has no customers; a list without a unit column no units
+  sheet->PriceMode(ePOPPriceList);
+  const clsPriceListSheet::ListCodes purchase = sheet->GetListCodes(kRows);
+  EXPECT_EQ(purchase.products, readProducts);
+  EXPECT_TRUE(purchase.customers.empty());
+  EXPECT_TRUE(purchase.units.empty());
 }
 
 TEST_F(PriceListSheetReadTest, RangeQuestions) {
