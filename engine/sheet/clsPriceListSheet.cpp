@@ -1,6 +1,5 @@
 #include "engine/sheet/clsPriceListSheet.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <unordered_set>
@@ -13,7 +12,6 @@
 #include "engine/pricelist/clsOrvPriceList.h"
 #include "engine/pricelist/clsOrvPriceListDetail.h"
 #include "platform/com/ClassRegistry.h"
-#include "platform/com/SafeArray.h"
 #include "platform/excel/Range.h"
 
 namespace OrvPriceListEx {
@@ -493,30 +491,22 @@ void clsPriceListSheet::GetDetailRanges() {
 
 clsPriceListSheet::ListCodes clsPriceListSheet::GetListCodes(int32_t lRows) {
   ListCodes codes;
-  std::unordered_set<std::string> products, customers, units;
-  // Each column comes as one array of its cells: the rows then read the same cells one by one,
-  // and reading them here by name and row as well would cost as much again.
-  const auto take = [&](const std::string& name, std::unordered_set<std::string>& seen,
-                        std::vector<std::string>& list) {
+  // Each column's cells come in one walk over those that hold a value: the rows then read the
+  // same cells one by one, and reading them here by name and row as well would cost as much
+  // again.
+  const auto take = [&](const std::string& name, std::vector<std::string>& list) {
     if (!m_oIrList->RangeExists(name)) return;
-    const com::Variant cells = m_oIrList->Item(name)->Value();
-    // a cell holding an error value is no code: its row reports it when it is read
-    const auto add = [&](const com::Variant& value) {
-      if (value.IsEmpty() || value.IsNull() || value.IsError()) return;
+    std::unordered_set<std::string> seen;
+    m_oIrList->Item(name)->ForEachValue([&](int32_t lRow, int32_t /*column*/, const com::Variant& value) {
+      // a cell holding an error value is no code: its row reports it when it is read
+      if (lRow > lRows || value.IsNull() || value.IsError()) return;
       std::string text = value.ToString();
       if (!text.empty() && seen.insert(text).second) list.push_back(std::move(text));
-    };
-    if (!cells.IsArray()) {
-      if (lRows >= 1) add(cells);
-      return;
-    }
-    const com::SafeArray& array = cells.Array();
-    const int32_t last = std::min(lRows, array.Count(1));
-    for (int32_t lRow = 1; lRow <= last; ++lRow) add(array.At(lRow, 1));
+    });
   };
-  take("product", products, codes.products);
-  if (m_ePriceMode == eSOPPriceList) take("customer", customers, codes.customers);
-  take(CurrentDetailNames().unitCode, units, codes.units);
+  take("product", codes.products);
+  if (m_ePriceMode == eSOPPriceList) take("customer", codes.customers);
+  take(CurrentDetailNames().unitCode, codes.units);
   return codes;
 }
 

@@ -77,10 +77,15 @@ com::Variant Range::Value() const {
                      "Out of memory: " + Address(false, false) + " holds too many cells to read as one array");
   }
   com::SafeArray array(1, m_area.Rows(), 1, m_area.Columns());
-  m_sheet->Data().ForEachIn(m_area, [&](int32_t row, const xlsx::Cell& cell) {
-    array.At(row - m_area.top + 1, cell.column - m_area.left + 1) = m_sheet->ValueOf(cell);
-  });
+  ForEachValue([&](int32_t row, int32_t column, const com::Variant& value) { array.At(row, column) = value; });
   return com::Variant(std::move(array));
+}
+
+void Range::ForEachValue(const std::function<void(int32_t, int32_t, const com::Variant&)>& fn) const {
+  m_sheet->Data().ForEachIn(m_area, [&](int32_t row, const xlsx::Cell& cell) {
+    const com::Variant value = m_sheet->ValueOf(cell);
+    if (!value.IsEmpty()) fn(row - m_area.top + 1, cell.column - m_area.left + 1, value);
+  });
 }
 
 void Range::SetCell(int32_t row, int32_t column, const com::Variant& value) {

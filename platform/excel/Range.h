@@ -4,6 +4,7 @@
 // what the cell shows under its number format.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,10 @@ class Range : public com::Dispatch {
   // The value of one cell (Empty for none), or a SafeArray 1..rows by 1..columns. Larger than
   // 16 million cells fails with "Out of memory" (7).
   com::Variant Value() const;
+  // Calls fn(row, column, value) for each cell of the range that holds a value, row by row,
+  // with row and column counted from the top left cell (1, 1): the empty cells of a long
+  // column cost nothing and no array of them is made.
+  void ForEachValue(const std::function<void(int32_t, int32_t, const com::Variant&)>& fn) const;
   // Sets every cell: a scalar to each cell, an array cell by cell from its first element (cells
   // beyond the array get #N/A). Text stays text (it is never read as a number or formula); a
   // Date gets the short date format unless the cell shows a date already; Empty, Null and ""

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "platform/excel/Application.h"
 #include "platform/excel/Workbook.h"
 #include "platform/excel/Workbooks.h"
@@ -38,6 +41,21 @@ TEST_F(RangeTest, OneCellGivesAVariantSeveralAOneBasedArray) {
   EXPECT_EQ(a.At(1, 2), Variant("text"));
   EXPECT_EQ(a.At(2, 1), Variant(true));
   EXPECT_TRUE(a.At(2, 2).IsEmpty());
+}
+
+// The walk gives the cells that hold a value, in order, counted from the range's corner; cells
+// outside it, empty cells and cells with only a format are left out.
+TEST_F(RangeTest, ForEachValueGivesTheCellsHoldingAValueFromTheCorner) {
+  sheet->Range("C3")->Value(Variant("inside"));
+  sheet->Range("D5")->Value(Variant(2.0));
+  sheet->Range("C4")->NumberFormat("0.00");  // a format and no value
+  sheet->Range("B3")->Value(Variant("left of it"));
+  sheet->Range("C9")->Value(Variant("below it"));
+  std::vector<std::tuple<int32_t, int32_t, Variant>> seen;
+  sheet->Range("C3:D8")->ForEachValue(
+      [&](int32_t row, int32_t column, const Variant& value) { seen.emplace_back(row, column, value); });
+  const std::vector<std::tuple<int32_t, int32_t, Variant>> expected = {{1, 1, Variant("inside")}, {3, 2, Variant(2.0)}};
+  EXPECT_EQ(seen, expected);
 }
 
 TEST_F(RangeTest, AnArrayFillsCellByCellAndCellsBeyondItGetNotAvailable) {
