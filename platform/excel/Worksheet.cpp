@@ -114,19 +114,21 @@ std::shared_ptr<Range> Worksheet::Range(const std::shared_ptr<excel::Range>& fir
 }
 
 com::Variant Worksheet::CellValue(int32_t row, int32_t column) const {
-  OpenBook();  // the sheet's cells live as long as its workbook
+  xlsx::Document& doc = OpenBook().Document();  // the sheet's cells live as long as its workbook
   const xlsx::Cell* cell = m_pSheet->Find(row, column);
-  return cell == nullptr ? com::Variant() : ValueOf(*cell);
+  return cell == nullptr ? com::Variant() : ValueOf(doc, *cell);
 }
 
-com::Variant Worksheet::ValueOf(const xlsx::Cell& stored) const {
+com::Variant Worksheet::ValueOf(const xlsx::Cell& cell) const { return ValueOf(OpenBook().Document(), cell); }
+
+com::Variant Worksheet::ValueOf(xlsx::Document& doc, const xlsx::Cell& stored) const {
   const xlsx::Cell* cell = &stored;
-  xlsx::Document& doc = OpenBook().Document();
   const xlsx::Sheet& sheet = *m_pSheet;
-  const double offset = doc.Date1904() ? 1462 : 0;
   auto number = [&](double value) {
+    if (!doc.StyleSheet().IsDateStyle(cell->style)) return com::Variant(value);
     // Only numbers within the years 100 to 9999 read as dates; others stay numbers.
-    if (doc.StyleSheet().IsDateStyle(cell->style) && value + offset >= -657434 && value + offset < 2958466) {
+    const double offset = doc.Date1904() ? 1462 : 0;
+    if (value + offset >= -657434 && value + offset < 2958466) {
       return com::Variant(com::Date(value + offset));
     }
     return com::Variant(value);

@@ -9,6 +9,7 @@
 #include "platform/xlsx/Area.h"
 
 namespace xlsx {
+class Document;
 class Sheet;
 struct Cell;
 }  // namespace xlsx
@@ -76,6 +77,8 @@ class Worksheet : public com::Dispatch {
   const com::MemberTable& Members() const override;
 
  private:
+  com::Variant ValueOf(xlsx::Document& doc, const xlsx::Cell& cell) const;
+
   std::weak_ptr<Workbook> m_book;
   Workbook* m_pBook;  // valid while m_book has not expired
   xlsx::Sheet* m_pSheet;
