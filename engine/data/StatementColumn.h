@@ -55,7 +55,12 @@ struct StatementColumn {
               parameter.Value(value);
             }
           } else if constexpr (std::is_same_v<V, com::Date>) {
-            parameter.Value(connection.DbDate(value));
+            const com::Variant day = connection.DbDate(value);
+            if (const com::Date* date = day.IfDate()) {
+              parameter.Value(*date);
+            } else {
+              parameter.Value(day);
+            }
           } else {
             parameter.Value(value);
           }
@@ -81,8 +86,9 @@ void BindParameters(ado::Command& command, const Record& record, const contracts
     trap.Line(line++);
     // The statements add their parameters in this order: the one at the column's place is
     // taken when it has the column's name, else the one of that name.
-    const bool inPlace = index < command.ParameterCount() && command.Parameters(index).Name() == c.column;
-    c.Bind(inPlace ? command.Parameters(index) : command.Parameters(c.column), record, connection);
+    ado::Parameter* parameter = index < command.ParameterCount() ? &command.Parameters(index) : nullptr;
+    if (parameter == nullptr || parameter->Name() != c.column) parameter = &command.Parameters(c.column);
+    c.Bind(*parameter, record, connection);
     ++index;
   }
 }

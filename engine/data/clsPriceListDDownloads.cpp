@@ -2,6 +2,8 @@
 // and the suppliers' lists, each loaded into the record's array.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "components/common/FieldDate.h"
 #include "components/common/IsBlank.h"
@@ -14,6 +16,7 @@
 #include "platform/ado/AdoConstants.h"
 #include "platform/ado/Command.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
 #include "platform/base/Text.h"
 #include "platform/xarray/XArrayDB.h"
@@ -23,6 +26,15 @@ namespace OrvPriceListEx {
 namespace {
 
 constexpr const char* kClass = "clsPriceListD";
+
+// A stored code keeps no trailing blanks, in the array as in the record. A text is trimmed where
+// it stands, so a row of codes is read without a string made per field; a value stored as
+// another type gives its text form, and Null the empty text.
+std::string_view TrimmedText(const com::Variant& value, std::string& converted) {
+  if (const auto text = value.IfString()) return base::TrimRight(*text, " ");
+  converted = value.IsNull() ? std::string() : value.ToString();
+  return base::TrimRight(converted, " ");
+}
 
 }  // namespace
 
@@ -88,19 +100,20 @@ void clsPriceListD::LoadDetailRows(bool bWithNames) {
     ClearXArray();
     int32_t counter = 0;
     xarray::XArrayDB& a = *XArray();
-    const auto field = [&rs](int32_t f) -> const com::Variant& { return rs->Fields(f).Value(); };
-    // A stored code keeps no trailing blanks, in the array as in the record.
-    const auto trimmed = [](const com::Variant& v) {
-      return v.IsNull() ? std::string() : std::string(base::TrimRight(v.ToString(), " "));
-    };
+    // The fields are taken once: each one follows the recordset to its current record.
+    std::vector<const ado::Field*> fields;
+    for (int32_t f = 0; f < (bNames ? fName + 1 : fName); ++f) fields.push_back(&rs->Fields(f));
+    const auto field = [&fields](int32_t f) -> const com::Variant& { return fields[static_cast<size_t>(f)]->Value(); };
+    std::string converted;
+    const auto trimmed = [&](int32_t f) { return TrimmedText(field(f), converted); };
     trap.Line(7);
     while (!rs->Eof()) {
       trap.Line(8);
       a.AppendRows(1);
       trap.Line(9);
-      m_sProductCode = trimmed(field(fProduct));
-      m_sCustomerCode = trimmed(field(fCustomer));
-      m_sSequenceNumber = trimmed(field(fSequence));
+      m_sProductCode.assign(trimmed(fProduct));
+      m_sCustomerCode.assign(trimmed(fCustomer));
+      m_sSequenceNumber.assign(trimmed(fSequence));
       trap.Line(10);
       m_dtPriceStartDate = common::FieldDate(field(fStart));
       m_dtPriceEndDate = common::FieldDate(field(fEnd));
@@ -110,7 +123,7 @@ void clsPriceListD::LoadDetailRows(bool bWithNames) {
         if (name.IsNull()) {
           m_sCustomerName = common::IsBlank(m_sCustomerCode) ? "" : "NOT FOUND";
         } else {
-          m_sCustomerName = base::TrimRight(name.ToString(), " ");
+          m_sCustomerName.assign(trimmed(fName));
         }
       } else {
         m_sCustomerName.clear();
@@ -119,14 +132,14 @@ void clsPriceListD::LoadDetailRows(bool bWithNames) {
       a.Value(counter, colKey, DateListKey(false));
       a.Value(counter, colPrice, NullToNumber(field(fPrice)));
       a.Value(counter, colNewPrice, NullToNumber(field(fNewPrice)));
-      a.Value(counter, colUnitCode, trimmed(field(fUnit)));
-      a.Value(counter, colVatFlag, trimmed(field(fVat)));
+      a.Value(counter, colUnitCode, com::Variant(trimmed(fUnit)));
+      a.Value(counter, colVatFlag, com::Variant(trimmed(fVat)));
       a.Value(counter, colSourceLine, counter);
       a.Value(counter, colStartDate, m_dtPriceStartDate);
       a.Value(counter, colEndDate, m_dtPriceEndDate);
       a.Value(counter, colSequence, m_sSequenceNumber);
       if (bWithNames) a.Value(counter, colCustomerName, m_sCustomerName);
-      a.Value(counter, colUnitCodeGroup, trimmed(field(fUnitGroup)));
+      a.Value(counter, colUnitCodeGroup, com::Variant(trimmed(fUnitGroup)));
       const com::Variant& qty = field(fQty);
       a.Value(counter, colUnitQtyPerPrice, qty.IsNull() ? 0.0 : qty.ToDouble());
       trap.Line(13);
