@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 
 #include "platform/ado/AdoConstants.h"
 #include "platform/ado/FaultHook.h"
@@ -31,14 +32,17 @@ std::string ResultMessage(PGconn* conn, const PGresult* res);
 // done on the connection (a query, the commit), before anything else runs and before the
 // transaction can end well, and with the failing statement's own message. Everything else
 // waits for its answer, so every other statement first reads the inserts' results.
+//
+// The inserts go in batches, each ended by a sync that sends it. A batch's answers are read
+// only once a few more batches are on their way, so the server works on them while the next
+// ones are made, instead of each side waiting for the other in turn.
 struct Link {
   PGconn* conn = nullptr;
   bool bInTransaction = false;
-  std::vector<const std::string*> pending;  // the statements' texts, for the message of a failure
   ~Link() { PQfinish(conn); }
 
   void SendInsert(const char* name, const std::string& sql, std::span<const char* const> values) {
-    if (pending.empty() && PQpipelineStatus(conn) == PQ_PIPELINE_OFF && !PQenterPipelineMode(conn)) {
+    if (m_pending.empty() && PQpipelineStatus(conn) == PQ_PIPELINE_OFF && !PQenterPipelineMode(conn)) {
       ThrowProviderError(kName, PQerrorMessage(conn), sql);
     }
     if (!PQsendQueryPrepared(conn, name, static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0)) {
@@ -46,64 +50,99 @@ struct Link {
       Discard();
       ThrowProviderError(kName, message, sql);
     }
-    pending.push_back(&sql);
-    // Few enough that the server's answers fit its socket while we are still sending.
-    if (pending.size() >= kPipelineDepth) Flush();
+    m_pending.push_back(&sql);
+    if (++m_lUnsynced < kBatch) return;
+    Failure failure;
+    if (Sync(failure) && m_batches.size() > kBatchesAhead) ReadBatch(failure);
+    if (failure.sql != nullptr) {
+      // The rest is read too, so that the connection is ready for the rollback.
+      Discard();
+      ThrowProviderError(kName, failure.message, *failure.sql);
+    }
   }
 
   // Reads the results of the inserts sent; raises the first failure among them.
   void Flush() {
-    std::string message;
-    const std::string* sql = nullptr;
-    ReadPending(&message, &sql);
-    if (sql != nullptr) ThrowProviderError(kName, message, *sql);
+    const Failure failure = ReadAll();
+    if (failure.sql != nullptr) ThrowProviderError(kName, failure.message, *failure.sql);
   }
 
   // The same, for a rollback or a statement going away: a failure is dropped (a transaction with
   // a failed insert cannot commit anyway).
-  void Discard() noexcept {
-    std::string message;
-    const std::string* sql = nullptr;
-    ReadPending(&message, &sql);
-  }
+  void Discard() noexcept { ReadAll(); }
 
  private:
-  static constexpr size_t kPipelineDepth = 512;
+  // A batch's answers are a few dozen bytes an insert: the batches ahead fit the server's
+  // socket while we are still sending (and libpq reads them when a send would block).
+  static constexpr size_t kBatch = 256;
+  static constexpr size_t kBatchesAhead = 8;
 
-  // Notes the first failure only: the inserts after it are skipped by the server.
-  void ReadPending(std::string* message, const std::string** sql) noexcept {
-    if (pending.empty()) {
-      // entered for an insert that could not be sent: nothing to read, but the mode must end
-      if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF) PQexitPipelineMode(conn);
-      return;
-    }
-    const auto note = [&](std::string text, size_t query) {
-      if (*sql != nullptr) return;
-      *message = std::move(text);
-      *sql = pending[std::min(query, pending.size() - 1)];
-    };
-    if (!PQpipelineSync(conn)) {
-      note(PQerrorMessage(conn), 0);
-    } else {
-      // Each insert's results end with a null; the sync's own result ends them all.
-      for (size_t query = 0;;) {
-        PGresult* res = PQgetResult(conn);
-        if (res == nullptr) {
-          if (PQstatus(conn) != CONNECTION_OK || ++query > pending.size()) {
-            note(std::string("the answers to the inserts were lost: ") + PQerrorMessage(conn), query);
-            break;
-          }
-          continue;
-        }
-        const ExecStatusType status = PQresultStatus(res);
-        if (status == PGRES_FATAL_ERROR) note(ResultMessage(conn, res), query);
-        PQclear(res);
-        if (status == PGRES_PIPELINE_SYNC) break;
-      }
-    }
-    pending.clear();
-    PQexitPipelineMode(conn);
+  struct Failure {
+    std::string message;
+    const std::string* sql = nullptr;  // the failing statement's text
+  };
+
+  // Notes the first failure only: the inserts after it are skipped by the server. query counts
+  // from the oldest insert not yet answered.
+  void Note(Failure& failure, std::string text, size_t query) const {
+    if (failure.sql != nullptr || m_pending.empty()) return;
+    failure.message = std::move(text);
+    failure.sql = m_pending[std::min(query, m_pending.size() - 1)];
   }
+
+  // Ends the current batch with a sync, which sends it; false when it cannot be sent, and then
+  // nothing more can be read either.
+  bool Sync(Failure& failure) noexcept {
+    if (!PQpipelineSync(conn)) {
+      Note(failure, PQerrorMessage(conn), m_pending.size() - m_lUnsynced);
+      m_batches.clear();
+      m_lUnsynced = 0;
+      return false;
+    }
+    m_batches.push_back(m_lUnsynced);
+    m_lUnsynced = 0;
+    return true;
+  }
+
+  // Reads the answers of the oldest batch sent: each insert's results end with a null, and the
+  // sync's own result ends the batch.
+  void ReadBatch(Failure& failure) noexcept {
+    const size_t count = m_batches.front();
+    m_batches.pop_front();
+    for (size_t query = 0;;) {
+      PGresult* res = PQgetResult(conn);
+      if (res == nullptr) {
+        if (PQstatus(conn) != CONNECTION_OK || ++query > count) {
+          Note(failure, std::string("the answers to the inserts were lost: ") + PQerrorMessage(conn), query);
+          m_batches.clear();  // nothing more will come
+          break;
+        }
+        continue;
+      }
+      const ExecStatusType status = PQresultStatus(res);
+      if (status == PGRES_FATAL_ERROR) Note(failure, ResultMessage(conn, res), query);
+      PQclear(res);
+      if (status == PGRES_PIPELINE_SYNC) break;
+    }
+    m_pending.erase(m_pending.begin(),
+                    m_pending.begin() + static_cast<std::ptrdiff_t>(std::min(count, m_pending.size())));
+  }
+
+  // Sends what is left and reads every answer; the connection then leaves pipeline mode.
+  Failure ReadAll() noexcept {
+    Failure failure;
+    if (m_lUnsynced > 0) Sync(failure);
+    while (!m_batches.empty()) ReadBatch(failure);
+    m_pending.clear();
+    m_lUnsynced = 0;
+    // entered for an insert that could not be sent, or with nothing to read: the mode must end
+    if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF) PQexitPipelineMode(conn);
+    return failure;
+  }
+
+  std::deque<const std::string*> m_pending;  // the statements' texts, for the message of a failure
+  std::deque<size_t> m_batches;              // the number of inserts of each batch sent, oldest first
+  size_t m_lUnsynced = 0;                    // inserts sent after the last sync
 };
 
 // An insert sent and not yet answered: one row, as a VALUES insert makes when it succeeds.

@@ -64,21 +64,26 @@ TEST_P(PreparedInsertsTest, EveryRowIsSeenByTheNextQueryAndKeptByTheCommit) {
 }
 
 TEST_P(PreparedInsertsTest, AFailingInsertIsRaisedWithItsStatementBeforeTheTransactionEnds) {
-  std::string raised;
-  try {
-    c->BeginTrans();
-    for (int32_t i = 0; i < 700; ++i) Insert(i == 400 ? "A7" : "A" + std::to_string(i), i);
-    c->CommitTrans();
-  } catch (const com::Error& e) {
-    raised = e.Description();
-    c->RollbackTrans();
+  // A failure early among many inserts (its answer read while later ones are still being sent),
+  // in the middle, and among the last ones (read by the commit).
+  for (const int32_t failing : {10, 400, 2990}) {
+    SCOPED_TRACE("failing insert " + std::to_string(failing));
+    std::string raised;
+    try {
+      c->BeginTrans();
+      for (int32_t i = 0; i < 3000; ++i) Insert(i == failing ? "A7" : "A" + std::to_string(i), i);
+      c->CommitTrans();
+    } catch (const com::Error& e) {
+      raised = e.Description();
+      c->RollbackTrans();
+    }
+    std::string lower = raised;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    EXPECT_NE(lower.find("unique"), std::string::npos) << raised;
+    EXPECT_NE(raised.find("insert into t (code, n)"), std::string::npos) << raised;
+    EXPECT_EQ(Count(*c), 0);
+    EXPECT_EQ(Count(*Db().Open()), 0);
   }
-  std::string lower = raised;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
-  EXPECT_NE(lower.find("unique"), std::string::npos) << raised;
-  EXPECT_NE(raised.find("insert into t (code, n)"), std::string::npos) << raised;
-  EXPECT_EQ(Count(*c), 0);
-  EXPECT_EQ(Count(*Db().Open()), 0);
   // the connection goes on
   c->BeginTrans();
   Insert("ok", 1);
