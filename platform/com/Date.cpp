@@ -76,7 +76,11 @@ Date Date::FromYmdHms(int year, int month, int day, int hour, int minute, int se
 }
 
 std::optional<Date> Date::FromIso(std::string_view text) {
-  const auto parsed = base::ParseIsoDateTime(base::Trim(text, base::kBlanks));
+  // Every stored date is read through here: one that starts and ends with a digit (as a
+  // database gives it) has no blanks to trim.
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const bool bare = !text.empty() && isDigit(text.front()) && isDigit(text.back());
+  const auto parsed = base::ParseIsoDateTime(bare ? text : base::Trim(text, base::kBlanks));
   if (!parsed || !ValidYmd(parsed->day.year, parsed->day.month, parsed->day.day)) return std::nullopt;
   return DayWithTime(parsed->day, parsed->seconds);
 }

@@ -26,6 +26,10 @@ TEST_F(DateTest, IsoRoundTripAndTheZeroDate) {
   EXPECT_EQ(com::Date::FromIso("2024-02-29")->ToIso(), "2024-02-29");
   EXPECT_EQ(com::Date::FromIso("2014-01-31 12:00")->Value(), 41670.5);
   EXPECT_EQ(com::Date::FromIso("2014-01-31T06:00:00")->SecondsOfDay(), 6 * 3600);
+  for (const char* padded : {" 2014-01-31", "2014-01-31\t", " 2014-01-31 12:00 "}) {
+    ASSERT_TRUE(com::Date::FromIso(padded)) << padded;
+    EXPECT_EQ(com::Date::FromIso(padded)->ToIso(), "2014-01-31") << padded;
+  }
   for (const char* bad : {"2023-02-29", "2014-13-01", "2014-1-31", "14-01-31", "2014-01-31x", "", "2014-01-31 25:00"}) {
     EXPECT_FALSE(com::Date::FromIso(bad)) << bad;
   }
