@@ -274,8 +274,12 @@ class PgStatement : public ProviderStatement {
 
  private:
   std::shared_ptr<Cursor> Run(std::span<const std::shared_ptr<Parameter>> parameters, bool bSendOnly) {
-    std::vector<std::string> texts(parameters.size());
-    std::vector<const char*> values(parameters.size(), nullptr);
+    // The texts are made in buffers kept from run to run (libpq copies them when it sends), so
+    // an insert run for every row of a list allocates nothing for its values.
+    std::vector<std::string>& texts = m_aTexts;
+    std::vector<const char*>& values = m_aValues;
+    if (texts.size() < parameters.size()) texts.resize(parameters.size());
+    values.assign(parameters.size(), nullptr);
     for (size_t i = 0; i < parameters.size(); ++i) {
       const Parameter& p = *parameters[i];
       const com::Variant& v = p.Value();
@@ -303,7 +307,8 @@ class PgStatement : public ProviderStatement {
     FaultHook::Reach(kName, "Execute", m_sSql);
     if (bSendOnly) {
       m_link->SendInsert(m_sName.c_str(), m_sSql, values);
-      return std::make_shared<SentCursor>();
+      if (!m_sent) m_sent = std::make_shared<SentCursor>();
+      return m_sent;
     }
     m_link->Flush();
     PGresult* res = PQexecPrepared(m_link->conn, m_sName.c_str(), static_cast<int>(values.size()), values.data(),
@@ -322,6 +327,9 @@ class PgStatement : public ProviderStatement {
   std::string m_sSql;
   int32_t m_lPlaceholders;
   bool m_bInsert;
+  std::vector<std::string> m_aTexts;
+  std::vector<const char*> m_aValues;
+  std::shared_ptr<SentCursor> m_sent;  // what every insert only sent gives; it holds nothing
 };
 
 class PgProvider : public Provider {
