@@ -38,13 +38,7 @@ void Command::AppendParameter(std::shared_ptr<Parameter> parameter) {
   m_aParameters.push_back(std::move(parameter));
 }
 
-Parameter& Command::Parameters(std::string_view name) {
-  // Callers set the parameters mostly in their order: the search starts after the last one found.
-  const size_t next = m_lastFound + 1;
-  if (next < m_aParameters.size() && SameName(m_aParameters[next]->Name(), name)) {
-    m_lastFound = next;
-    return *m_aParameters[next];
-  }
+Parameter& Command::FindParameter(std::string_view name) {
   for (size_t i = 0; i < m_aParameters.size(); ++i) {
     if (SameName(m_aParameters[i]->Name(), name)) {
       m_lastFound = i;
@@ -56,13 +50,10 @@ Parameter& Command::Parameters(std::string_view name) {
       "The command has no parameter named '" + std::string(name) + "' (statement: " + m_sCommandText + ")");
 }
 
-Parameter& Command::Parameters(int32_t index) {
-  if (index < 0 || index >= ParameterCount()) {
-    throw com::Error(
-        adErr::ItemNotFound, "Command",
-        "The command has no parameter " + std::to_string(index) + "; it has " + std::to_string(ParameterCount()));
-  }
-  return *m_aParameters[static_cast<size_t>(index)];
+void Command::ThrowNoParameter(int32_t index) const {
+  throw com::Error(
+      adErr::ItemNotFound, "Command",
+      "The command has no parameter " + std::to_string(index) + "; it has " + std::to_string(ParameterCount()));
 }
 
 std::shared_ptr<Recordset> Command::Execute(int64_t* recordsAffected) {

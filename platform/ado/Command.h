@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ado/NameMatch.h"
 #include "platform/ado/Parameter.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
@@ -40,8 +41,20 @@ class Command : public com::Dispatch {
   void AppendParameter(std::shared_ptr<Parameter> parameter);
   // The parameter of that name (any case) or position from 0; fails with adErr::ItemNotFound
   // (3265) naming it.
-  Parameter& Parameters(std::string_view name);
-  Parameter& Parameters(int32_t index);
+  // Asked for every parameter of every execution, mostly in their order: the one after the one
+  // found last, and one by position, are found inline.
+  Parameter& Parameters(std::string_view name) {
+    const size_t next = m_lastFound + 1;
+    if (next < m_aParameters.size() && SameName(m_aParameters[next]->Name(), name)) {
+      m_lastFound = next;
+      return *m_aParameters[next];
+    }
+    return FindParameter(name);
+  }
+  Parameter& Parameters(int32_t index) {
+    if (index < 0 || index >= ParameterCount()) ThrowNoParameter(index);
+    return *m_aParameters[static_cast<size_t>(index)];
+  }
   int32_t ParameterCount() const { return static_cast<int32_t>(m_aParameters.size()); }
 
   // Runs the statement with the parameters' values. Fails with adErr::ConnectionNotOpen without
@@ -55,6 +68,9 @@ class Command : public com::Dispatch {
   const com::MemberTable& Members() const override;
 
  private:
+  Parameter& FindParameter(std::string_view name);
+  [[noreturn]] void ThrowNoParameter(int32_t index) const;
+
   std::shared_ptr<Connection> m_connection;
   std::string m_sCommandText;
   bool m_bPrepared = false;

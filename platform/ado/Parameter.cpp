@@ -15,11 +15,9 @@ Parameter::Parameter(std::string name, int32_t type, int32_t size)
   }
 }
 
-void Parameter::CheckLength(std::string_view text) const {
-  // A text of no more bytes than the size has no more characters either.
-  const bool mayBeLong = m_lSize > 0 && text.size() > static_cast<size_t>(m_lSize);
-  const size_t count = mayBeLong ? base::CharCount(text) : 0;
-  if (mayBeLong && count > static_cast<size_t>(m_lSize)) {
+void Parameter::CheckCharacters(std::string_view text) const {
+  const size_t count = base::CharCount(text);
+  if (count > static_cast<size_t>(m_lSize)) {
     throw com::Error(adErr::DataOverflow, "Parameter",
                      "Parameter '" + m_sName + "' takes at most " + std::to_string(m_lSize) +
                          " characters; the value " + base::Quoted(text) + " has " + std::to_string(count));

@@ -58,7 +58,12 @@ class Parameter : public com::Dispatch {
   std::string m_sName;
   int32_t m_lType;
   int32_t m_lSize;
-  void CheckLength(std::string_view text) const;
+  // A text of no more bytes than the size has no more characters either: only a longer one
+  // needs counting.
+  void CheckLength(std::string_view text) const {
+    if (m_lSize > 0 && text.size() > static_cast<size_t>(m_lSize)) CheckCharacters(text);
+  }
+  void CheckCharacters(std::string_view text) const;
 
   com::Variant m_vValue;
 };
