@@ -181,6 +181,16 @@ std::string ResultMessage(PGconn* conn, const PGresult* res) {
   return message;
 }
 
+// A number as the server writes it ("13.75", "1e+30", "NaN", "-Infinity"). Every stored price
+// is read through here, so by std::from_chars; what that cannot read (a numeric beyond the range
+// of a double) is read as the C library reads it.
+double NumberText(const char* text, size_t length) {
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text, text + length, value);
+  if (ec == std::errc() && end == text + length) return value;
+  return std::strtod(text, nullptr);
+}
+
 class PgCursor : public Cursor {
  public:
   explicit PgCursor(PGresult* res) : m_result(res) {
@@ -220,7 +230,7 @@ class PgCursor : public Cursor {
         case kOid: values[i] = com::Variant(static_cast<int64_t>(std::strtoll(text, nullptr, 10))); break;
         case kFloat4:
         case kFloat8:
-        case kNumeric: values[i] = com::Variant(std::strtod(text, nullptr)); break;
+        case kNumeric: values[i] = com::Variant(NumberText(text, length)); break;
         case kDate:
         case kTimestamp:
         case kTimestampTz: {

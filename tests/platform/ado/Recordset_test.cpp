@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -105,6 +106,25 @@ TEST_P(RecordsetTest, ReadsForwardToEofAndThenRefusesTheCurrentRecord) {
   EXPECT_COM_ERROR_HAS(rs->Eof(), ado::adErr::ObjectClosed, "closed");
   // An empty result is at EOF at once.
   EXPECT_TRUE(Query("select customer from customers where customer = 'none'")->Eof());
+}
+
+TEST_P(RecordsetTest, NumbersAreReadAsTheDatabaseWritesThem) {
+  if (GetParam() != testsupport::kPostgres) GTEST_SKIP() << "the server's own forms of numbers";
+  // Shortest forms, exponents, the values without a number, and a numeric beyond a double.
+  auto rs = Query(
+      "select 13.75::float8, 0.1::float8, 1e+30::float8, 1.5e-07::float8, '-Infinity'::float8,"
+      " 'NaN'::float8, 12345678901234567890.5::numeric, 1e400::numeric, -0.5::numeric");
+  ASSERT_FALSE(rs->Eof());
+  const auto number = [&](int32_t f) { return *rs->Fields(f).Value().IfDouble(); };
+  EXPECT_EQ(number(0), 13.75);
+  EXPECT_EQ(number(1), 0.1);
+  EXPECT_EQ(number(2), 1e30);
+  EXPECT_EQ(number(3), 1.5e-07);
+  EXPECT_EQ(number(4), -HUGE_VAL);
+  EXPECT_TRUE(std::isnan(number(5)));
+  EXPECT_EQ(number(6), 12345678901234567890.5);
+  EXPECT_EQ(number(7), HUGE_VAL) << "out of range reads as the C library reads it";
+  EXPECT_EQ(number(8), -0.5);
 }
 
 TEST_P(RecordsetTest, GetRowsGivesFieldsByRecordsOfTheRemainingRows) {
