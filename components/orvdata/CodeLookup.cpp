@@ -33,24 +33,57 @@ std::string SelectText(const std::string& table, const std::string& keyColumn, c
   return text + " from " + table;
 }
 
+void RequireConnection(const std::shared_ptr<contracts::ErpConnection>& connection, const std::string& what) {
+  if (!connection) {
+    throw com::Error(contracts::erpErr::NotConnected, what, what + ": no connection was given (SageConnection)");
+  }
+}
+
 }  // namespace
+
+CodeLookup::CodeLookup(TableName table, std::string keyColumn, std::vector<std::string> columns, std::string what)
+    : m_tableName(table),
+      m_sOwnKeyColumn(std::move(keyColumn)),
+      m_aOwnColumns(std::move(columns)),
+      m_sWhat(std::move(what)) {}
 
 const std::vector<com::Variant>* CodeLookup::Find(const std::shared_ptr<contracts::ErpConnection>& connection,
                                                   const std::string& table, const std::string& keyColumn,
                                                   const std::vector<std::string>& columns, const std::string& code,
                                                   const std::string& what) {
-  if (!connection) {
-    throw com::Error(contracts::erpErr::NotConnected, what, what + ": no connection was given (SageConnection)");
-  }
-  const std::string& text = Text(table, keyColumn, columns, what);
+  RequireConnection(connection, what);
+  m_namesOf.reset();  // the statement is the caller's now, not the table names'
+  Define(table, keyColumn, columns, what);
+  return FindDefined(*connection, connection->Lookups(), code);
+}
+
+const std::vector<com::Variant>* CodeLookup::Find(const std::shared_ptr<contracts::ErpConnection>& connection,
+                                                  const std::string& code) {
+  RequireConnection(connection, m_sWhat);
   contracts::LookupCache* cache = connection->Lookups();
-  if (cache != nullptr) {
-    if (const auto* kept = cache->Find(text, code)) return *kept ? &(*kept)->values : nullptr;
+  DefineFor(connection, cache);
+  return FindDefined(*connection, cache, code);
+}
+
+void CodeLookup::DefineFor(const std::shared_ptr<contracts::ErpConnection>& connection, contracts::LookupCache* cache) {
+  // The table names are read on each opening of the connection, and its look-ups are cleared
+  // on each: while the look-ups found last stand, so does the name.
+  if (cache != nullptr && connection == m_namesOf && m_answers.Holds(cache)) return;
+  m_namesOf.reset();
+  Define(((*connection->TableNames()).*m_tableName)(), m_sOwnKeyColumn, m_aOwnColumns, m_sWhat);
+  m_namesOf = connection;
+}
+
+const std::vector<com::Variant>* CodeLookup::FindDefined(contracts::ErpConnection& connection,
+                                                         contracts::LookupCache* cache, const std::string& code) {
+  contracts::LookupCache::Table* table = m_answers.Use(cache, m_sText);
+  if (table != nullptr) {
+    if (const auto* kept = m_answers.Find(code)) return *kept ? &**kept : nullptr;
   }
-  auto ado = connection->AdoConnection();
-  if (!m_command || m_command->CommandText() != text) {
+  auto ado = connection.AdoConnection();
+  if (!m_command || m_command->CommandText() != m_sText) {
     m_command = std::make_shared<ado::Command>();
-    m_command->CommandText(text);
+    m_command->CommandText(m_sText);
     m_command->AppendParameter(m_command->CreateParameter("code", ado::adVarChar, 0));
     m_command->Prepared(true);
   }
@@ -58,49 +91,54 @@ const std::vector<com::Variant>* CodeLookup::Find(const std::shared_ptr<contract
   m_command->Parameters(0).Value(code);
   auto rs = m_command->Execute();
   if (rs->Eof()) {
-    if (cache != nullptr) cache->Keep(text, code, std::nullopt);
+    if (table != nullptr) m_answers.Keep(code, std::nullopt);
     return nullptr;
   }
-  contracts::LookupCache::Row row;
-  for (int32_t i = 0; i < rs->FieldCount(); ++i) row.values.push_back(rs->Fields(i).Value());
+  std::vector<com::Variant> values;
+  for (int32_t i = 0; i < rs->FieldCount(); ++i) values.push_back(rs->Fields(i).Value());
+  if (table != nullptr && table->Names().empty()) {
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < rs->FieldCount(); ++i) names.push_back(rs->Fields(i).Name());
+    table->Names(std::move(names));
+  }
   rs->Close();
-  if (cache != nullptr) return &cache->Keep(text, code, std::move(row))->values;
-  m_row = std::move(row.values);
+  if (table != nullptr) return &*m_answers.Keep(code, std::move(values));
+  m_row = std::move(values);
   return &m_row;
 }
 
-void CodeLookup::ReadAhead(const std::shared_ptr<contracts::ErpConnection>& connection, const std::string& table,
-                           const std::string& keyColumn, const std::vector<std::string>& columns,
-                           const std::vector<std::string>& codes, const std::string& what) {
-  if (!connection || columns.empty() || columns.front() != keyColumn) return;
+void CodeLookup::ReadAhead(const std::shared_ptr<contracts::ErpConnection>& connection,
+                           const std::vector<std::string>& codes) {
+  if (!connection || m_aOwnColumns.empty() || m_aOwnColumns.front() != m_sOwnKeyColumn) return;
   try {
-    const std::string& text = Text(table, keyColumn, columns, what);
-    contracts::LookupReadAhead(text, m_sSelect, keyColumn, 0).Read(*connection, codes);
+    DefineFor(connection, connection->Lookups());
+    contracts::LookupReadAhead(m_sText, m_sSelect, m_sKeyColumn, 0).Read(*connection, codes);
   } catch (...) {
     // Only a read-ahead: a setting it cannot use fails, and is reported, at the first Find.
   }
 }
 
-const std::string& CodeLookup::Text(const std::string& table, const std::string& keyColumn,
-                                    const std::vector<std::string>& columns, const std::string& what) {
-  if (m_sText.empty() || table != m_sTable || keyColumn != m_sKeyColumn || columns != m_aColumns) {
-    m_sSelect = SelectText(table, keyColumn, columns, what);
-    m_sText = m_sSelect + " where " + keyColumn + " = ?";
-    m_sTable = table;
-    m_sKeyColumn = keyColumn;
-    m_aColumns = columns;
-  }
-  return m_sText;
+void CodeLookup::Define(const std::string& table, const std::string& keyColumn, const std::vector<std::string>& columns,
+                        const std::string& what) {
+  if (!m_sText.empty() && table == m_sTable && keyColumn == m_sKeyColumn && columns == m_aColumns) return;
+  m_sSelect = SelectText(table, keyColumn, columns, what);
+  m_sText = m_sSelect + " where " + keyColumn + " = ?";
+  m_sTable = table;
+  m_sKeyColumn = keyColumn;
+  m_aColumns = columns;
+  m_answers.Forget();  // the answers are kept under the text
 }
 
-std::string CodeLookup::AccountName(const std::shared_ptr<contracts::ErpConnection>& connection,
-                                    const std::string& table, const std::string& keyColumn, const std::string& account,
-                                    const std::string& what, int32_t notFound, const std::string& kind) {
-  if (m_aAccountColumns.empty() || m_aAccountColumns.front() != keyColumn)
-    m_aAccountColumns = AccountColumns(keyColumn);
-  const auto* row = Find(connection, table, keyColumn, m_aAccountColumns, account, what);
-  if (!row) throw com::Error(notFound, what, kind + " account " + account + " not found");
-  return (*row)[1].IsNull() ? std::string() : std::string(base::TrimRight((*row)[1].ToString(), " "));
+void CodeLookup::AccountName(const std::shared_ptr<contracts::ErpConnection>& connection, const std::string& account,
+                             int32_t notFound, const std::string& kind, std::string& name) {
+  const auto* row = Find(connection, account);
+  if (!row) throw com::Error(notFound, m_sWhat, kind + " account " + account + " not found");
+  const com::Variant& value = (*row)[1];
+  if (const auto text = value.IfString()) {
+    name.assign(base::TrimRight(*text, " "));
+  } else {
+    name = value.IsNull() ? std::string() : std::string(base::TrimRight(value.ToString(), " "));
+  }
 }
 
 }  // namespace orvdata

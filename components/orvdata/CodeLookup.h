@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/contracts/ErpConnection.h"
+#include "engine/contracts/LookupCache.h"
 #include "platform/com/Variant.h"
 
 namespace ado {
@@ -18,6 +19,15 @@ namespace orvdata {
 
 class CodeLookup {
  public:
+  // Which of the connection's table names a look-up reads.
+  using TableName = std::string (contracts::ErpTableNames::*)() const;
+
+  // A look-up whose table and columns every Find gives.
+  CodeLookup() = default;
+  // A look-up of keyColumn in the table that the connection's table names give, reading
+  // columns (keyColumn first, so that codes can be read ahead); what names it in errors.
+  CodeLookup(TableName table, std::string keyColumn, std::vector<std::string> columns, std::string what);
+
   // The values of columns in the first row whose keyColumn equals code, or nullptr; they stay
   // valid until the next Find of this object. Table and column names must be plain identifiers
   // (erpErr::BadSetting otherwise); without a connection it fails with erpErr::NotConnected
@@ -26,25 +36,34 @@ class CodeLookup {
                                         const std::string& table, const std::string& keyColumn,
                                         const std::vector<std::string>& columns, const std::string& code,
                                         const std::string& what);
-  // Reads the rows of many codes ahead into the connection's look-ups, where Find with the same
-  // table and columns looks (the key column first): a few statements instead of one per code.
-  // Never fails; codes it does not find are left to Find.
-  void ReadAhead(const std::shared_ptr<contracts::ErpConnection>& connection, const std::string& table,
-                 const std::string& keyColumn, const std::vector<std::string>& columns,
-                 const std::vector<std::string>& codes, const std::string& what);
-  // The name column (trailing blanks cut, Null as "") of the account whose keyColumn equals
-  // account; fails with notFound, "<kind> account <account> not found", when there is none.
-  // The columns AccountName reads, for reading accounts ahead.
-  static std::vector<std::string> AccountColumns(const std::string& keyColumn) { return {keyColumn, "name"}; }
-  std::string AccountName(const std::shared_ptr<contracts::ErpConnection>& connection, const std::string& table,
-                          const std::string& keyColumn, const std::string& account, const std::string& what,
-                          int32_t notFound, const std::string& kind);
+  // The same for the table and columns given at construction. The table's name is asked of the
+  // connection once for each opening of it (its look-ups are cleared with each).
+  const std::vector<com::Variant>* Find(const std::shared_ptr<contracts::ErpConnection>& connection,
+                                        const std::string& code);
+  // Reads the rows of many codes ahead into the connection's look-ups, where Find looks: a few
+  // statements instead of one per code. Never fails; codes it does not find are left to Find.
+  void ReadAhead(const std::shared_ptr<contracts::ErpConnection>& connection, const std::vector<std::string>& codes);
+  // The second column (the name: trailing blanks cut, Null as "") of the account whose key
+  // column equals account, into name; fails with notFound, "<kind> account <account> not
+  // found", when there is none.
+  void AccountName(const std::shared_ptr<contracts::ErpConnection>& connection, const std::string& account,
+                   int32_t notFound, const std::string& kind, std::string& name);
 
  private:
-  // The statement's text for these names, made again only when they change.
-  const std::string& Text(const std::string& table, const std::string& keyColumn,
-                          const std::vector<std::string>& columns, const std::string& what);
+  // Makes the statement's text for these names, unless it is made for them already.
+  void Define(const std::string& table, const std::string& keyColumn, const std::vector<std::string>& columns,
+              const std::string& what);
+  // Defines the statement on the table the connection names, unless it is defined on it for the
+  // connection's look-ups as they stand.
+  void DefineFor(const std::shared_ptr<contracts::ErpConnection>& connection, contracts::LookupCache* cache);
+  const std::vector<com::Variant>* FindDefined(contracts::ErpConnection& connection, contracts::LookupCache* cache,
+                                               const std::string& code);
 
+  // The table and columns given at construction.
+  TableName m_tableName = nullptr;
+  std::string m_sOwnKeyColumn;
+  std::vector<std::string> m_aOwnColumns;
+  std::string m_sWhat;
   std::shared_ptr<ado::Command> m_command;
   // The statement of the last look-up and what it was made of: a checker asks the same each time.
   std::string m_sText;
@@ -52,10 +71,11 @@ class CodeLookup {
   std::string m_sTable;
   std::string m_sKeyColumn;
   std::vector<std::string> m_aColumns;
+  // The connection whose table names m_sTable came from.
+  std::shared_ptr<contracts::ErpConnection> m_namesOf;
+  contracts::LookupCache::Handle m_answers;
   // The row of the last Find when the connection keeps no look-ups.
   std::vector<com::Variant> m_row;
-  // AccountColumns of the last AccountName, made once rather than for every account.
-  std::vector<std::string> m_aAccountColumns;
 };
 
 }  // namespace orvdata

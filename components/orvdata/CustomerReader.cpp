@@ -4,24 +4,11 @@
 
 namespace orvdata {
 
-namespace {
-constexpr const char* kWhat = "CustomerReader";
-}  // namespace
-
 void CustomerReader::Read() {
-  m_sName = m_lookup.AccountName(m_connection, m_connection ? m_connection->TableNames()->CustomerTable() : "",
-                                 "customer", m_sAccount, kWhat, contracts::erpErr::UnknownCustomer, "Customer");
+  m_lookup.AccountName(m_connection, m_sAccount, contracts::erpErr::UnknownCustomer, "Customer", m_sName);
 }
 
-void CustomerReader::ReadAhead(const std::vector<std::string>& accounts) {
-  if (!m_connection) return;
-  try {
-    m_lookup.ReadAhead(m_connection, m_connection->TableNames()->CustomerTable(), "customer",
-                       CodeLookup::AccountColumns("customer"), accounts, kWhat);
-  } catch (...) {
-    // Only a read-ahead: Read meets, and reports, whatever stopped it.
-  }
-}
+void CustomerReader::ReadAhead(const std::vector<std::string>& accounts) { m_lookup.ReadAhead(m_connection, accounts); }
 
 const com::MemberTable& CustomerReader::Members() const {
   static const auto table = com::DispatchTable<CustomerReader>()

@@ -15,7 +15,7 @@ class CustomerReader : public contracts::CustomerReader {
   void Account(std::string account) override { m_sAccount = std::move(account); }
   std::string Account() const override { return m_sAccount; }
   void Read() override;
-  std::string Name() const override { return m_sName; }
+  const std::string& Name() const override { return m_sName; }
   void ReadAhead(const std::vector<std::string>& accounts) override;
 
  protected:
@@ -25,7 +25,7 @@ class CustomerReader : public contracts::CustomerReader {
   std::shared_ptr<contracts::ErpConnection> m_connection;
   std::string m_sAccount;
   std::string m_sName;
-  CodeLookup m_lookup;
+  CodeLookup m_lookup{&contracts::ErpTableNames::CustomerTable, "customer", {"customer", "name"}, "CustomerReader"};
 };
 
 }  // namespace orvdata

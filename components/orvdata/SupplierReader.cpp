@@ -5,9 +5,7 @@
 namespace orvdata {
 
 void SupplierReader::Read() {
-  m_sName =
-      m_lookup.AccountName(m_connection, m_connection ? m_connection->TableNames()->SupplierTable() : "", "supplier",
-                           m_sAccount, "SupplierReader", contracts::erpErr::UnknownSupplier, "Supplier");
+  m_lookup.AccountName(m_connection, m_sAccount, contracts::erpErr::UnknownSupplier, "Supplier", m_sName);
 }
 
 const com::MemberTable& SupplierReader::Members() const {

@@ -24,7 +24,7 @@ class SupplierReader : public contracts::SupplierReader {
   std::shared_ptr<contracts::ErpConnection> m_connection;
   std::string m_sAccount;
   std::string m_sName;
-  CodeLookup m_lookup;
+  CodeLookup m_lookup{&contracts::ErpTableNames::SupplierTable, "supplier", {"supplier", "name"}, "SupplierReader"};
 };
 
 }  // namespace orvdata

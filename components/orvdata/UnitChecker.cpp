@@ -5,28 +5,13 @@
 
 namespace orvdata {
 
-namespace {
-constexpr const char* kWhat = "UnitChecker";
-const std::vector<std::string>& Columns() {
-  static const std::vector<std::string> columns{"unit_code"};
-  return columns;
-}
-}  // namespace
-
 void UnitChecker::Check() {
-  const auto* row = m_lookup.Find(m_connection, m_connection ? m_connection->TableNames()->UnitTable() : "",
-                                  "unit_code", Columns(), m_sUnitCode, kWhat);
-  if (!row) throw com::Error(contracts::erpErr::UnknownUnit, kWhat, "Unit code " + m_sUnitCode + " not found");
-}
-
-void UnitChecker::ReadAhead(const std::vector<std::string>& codes) {
-  if (!m_connection) return;
-  try {
-    m_lookup.ReadAhead(m_connection, m_connection->TableNames()->UnitTable(), "unit_code", Columns(), codes, kWhat);
-  } catch (...) {
-    // Only a read-ahead: Check meets, and reports, whatever stopped it.
+  if (!m_lookup.Find(m_connection, m_sUnitCode)) {
+    throw com::Error(contracts::erpErr::UnknownUnit, "UnitChecker", "Unit code " + m_sUnitCode + " not found");
   }
 }
+
+void UnitChecker::ReadAhead(const std::vector<std::string>& codes) { m_lookup.ReadAhead(m_connection, codes); }
 
 const com::MemberTable& UnitChecker::Members() const {
   static const auto table = com::DispatchTable<UnitChecker>()

@@ -23,7 +23,7 @@ class UnitChecker : public contracts::UnitChecker {
  private:
   std::shared_ptr<contracts::ErpConnection> m_connection;
   std::string m_sUnitCode;
-  CodeLookup m_lookup;
+  CodeLookup m_lookup{&contracts::ErpTableNames::UnitTable, "unit_code", {"unit_code"}, "UnitChecker"};
 };
 
 }  // namespace orvdata

@@ -20,7 +20,7 @@ class CustomerReader : public com::Dispatch {
   // Reads the account; fails with erpErr::UnknownCustomer naming an account that is not there.
   virtual void Read() = 0;
   // The name read last (trailing spaces removed).
-  virtual std::string Name() const = 0;
+  virtual const std::string& Name() const = 0;
   // Reads many accounts ahead into the connection's look-ups, so that Read answers them without a
   // query each; never fails. An account it does not find is Read's to look up and report.
   virtual void ReadAhead(const std::vector<std::string>& accounts) { (void)accounts; }

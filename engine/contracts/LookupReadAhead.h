@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -44,11 +45,14 @@ class LookupReadAhead {
     LookupCache* cache = connection.IsConnected() ? connection.Lookups() : nullptr;
     if (cache == nullptr) return true;
     try {
-      std::vector<std::string> asking;
-      std::unordered_set<std::string> asked;
+      LookupCache::Table& table = cache->TableOf(m_sKey);
+      // views of the caller's codes, which outlive the read
+      std::vector<std::string_view> asking;
+      std::unordered_set<std::string_view> asked;
       for (const std::string& code : codes) {
-        if (m_nWidth != 0 && base::CharCount(code) > m_nWidth) continue;
-        if (cache->Find(m_sKey, code) == nullptr && asked.insert(code).second) asking.push_back(code);
+        // no text has more characters than bytes
+        if (m_nWidth != 0 && code.size() > m_nWidth && base::CharCount(code) > m_nWidth) continue;
+        if (table.Find(code) == nullptr && asked.insert(code).second) asking.push_back(code);
       }
       std::shared_ptr<ado::Command> command;
       for (size_t first = 0; first < asking.size(); first += kCodes) {
@@ -58,7 +62,7 @@ class LookupReadAhead {
           command = NewCommand(connection, count);
         }
         for (size_t i = 0; i < count; ++i) command->Parameters(static_cast<int32_t>(i)).Value(asking[first + i]);
-        Keep(*command->Execute(), asked, *cache);
+        Keep(*command->Execute(), asked, table);
       }
       return true;
     } catch (...) {
@@ -81,18 +85,22 @@ class LookupReadAhead {
     return command;
   }
 
-  void Keep(ado::Recordset& recordset, const std::unordered_set<std::string>& asked, LookupCache& cache) const {
-    for (; !recordset.Eof(); recordset.MoveNext()) {
-      LookupCache::Row row;
-      for (int32_t f = 0; f < recordset.FieldCount(); ++f) {
-        ado::Field& field = recordset.Fields(f);
-        row.names.push_back(field.Name());
-        row.values.push_back(field.Value());
-      }
-      if (row.values.empty() || !row.values.front().IsString()) continue;
-      const std::string kept(*row.values.front().IfString());
-      if (asked.count(kept) == 0 || cache.Find(m_sKey, kept) != nullptr) continue;
-      cache.Keep(m_sKey, kept, std::move(row));
+  // Only the first row of a code is its answer. The names of the columns are the table's, once.
+  void Keep(ado::Recordset& recordset, const std::unordered_set<std::string_view>& asked,
+            LookupCache::Table& table) const {
+    const int32_t count = recordset.FieldCount();
+    if (count > 0 && !recordset.Eof() && table.Names().empty()) {
+      std::vector<std::string> names;
+      for (int32_t f = 0; f < count; ++f) names.push_back(recordset.Fields(f).Name());
+      table.Names(std::move(names));
+    }
+    for (; count > 0 && !recordset.Eof(); recordset.MoveNext()) {
+      const auto code = recordset.Fields(0).Value().IfString();
+      if (!code || asked.count(*code) == 0 || table.Find(*code) != nullptr) continue;
+      std::vector<com::Variant> values;
+      values.reserve(static_cast<size_t>(count));
+      for (int32_t f = 0; f < count; ++f) values.push_back(recordset.Fields(f).Value());
+      table.Keep(*code, std::move(values));  // the code is the recordset's until MoveNext
     }
     recordset.Close();
   }

@@ -25,6 +25,8 @@ std::shared_ptr<T> CheckConnection(const std::shared_ptr<T>& oConnection) {
 
 // The empty text for Null, otherwise the value as text.
 std::string NullToString(const com::Variant& vValue);
+// The same into text, in the room it has: for a reader that fills one member row after row.
+void NullToString(const com::Variant& vValue, std::string& sText);
 // 0 for Null, otherwise the value as a number: a stored row written by another program may
 // hold Null in any column.
 double NullToNumber(const com::Variant& vValue);

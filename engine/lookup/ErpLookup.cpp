@@ -14,7 +14,8 @@
 
 namespace OrvPriceListEx {
 
-ErpLookup::ErpLookup() = default;
+ErpLookup::ErpLookup(std::span<const std::string_view> fields)
+    : m_aFields(fields), m_aPositions(fields.size(), std::string::npos) {}
 ErpLookup::~ErpLookup() = default;
 
 std::shared_ptr<contracts::ErpConnection> ErpLookup::Connection() { return KeptErpConnection(m_oConnection); }
@@ -22,6 +23,9 @@ std::shared_ptr<contracts::ErpConnection> ErpLookup::Connection() { return KeptE
 void ErpLookup::Connection(std::shared_ptr<contracts::ErpConnection> connection) {
   m_oConnection = std::move(connection);
   Statement().StatementConnection(m_oConnection);
+  // another connection keeps other look-ups
+  m_answers.Forget();
+  m_pValues = nullptr;
 }
 
 std::shared_ptr<contracts::ErpConnection> ErpLookup::RequiredConnection() {
@@ -35,6 +39,16 @@ contracts::ErpStatement& ErpLookup::Statement() {
   return *m_oStatement;
 }
 
+void ErpLookup::Prepare(ErrorTrap& trap, std::string text, const std::string& parameter) {
+  trap.Line(3);
+  Statement().CommandText(text);
+  // the look-ups are kept under the statement's text
+  m_sText = std::move(text);
+  m_answers.Forget();
+  trap.Line(4);
+  Statement().AddTextParameter(parameter, 20);
+}
+
 void ErpLookup::PrepareByCode(ErrorTrap& trap, const std::function<std::string(contracts::ErpConnection&)>& text,
                               const std::string& parameter) {
   trap.Line(1);
@@ -42,26 +56,32 @@ void ErpLookup::PrepareByCode(ErrorTrap& trap, const std::function<std::string(c
   if (st.Prepared()) return;
   trap.Line(2);
   st.ResetStatement();
+  m_sText.clear();
+  m_answers.Forget();
   trap.Line(3);
-  st.CommandText(text(*RequiredConnection()));
-  trap.Line(4);
-  st.AddTextParameter(parameter, 20);
+  Prepare(trap, text(*RequiredConnection()), parameter);
   trap.Line(5);
   st.Prepared(true);
 }
 
 bool ErpLookup::Seek(ErrorTrap& trap, const std::string& parameter, const std::string& code) {
   trap.Line(2);
-  m_pRow = nullptr;
-  auto command = Statement().Command();
+  m_pValues = nullptr;
   contracts::LookupCache* cache = m_oConnection ? m_oConnection->Lookups() : nullptr;
-  if (cache != nullptr) {
-    if (const auto* kept = cache->Find(command->CommandText(), code)) {
+  bool cleared = false;
+  contracts::LookupCache::Table* table = m_answers.Use(cache, m_sText, &cleared);
+  if (cleared) m_pFieldsFoundIn = nullptr;  // a new table may stand where the old one stood
+  if (table != nullptr) {
+    if (const auto* kept = m_answers.Find(code)) {
       if (!*kept) return false;
-      m_pRow = &**kept;  // kept until the connection is opened again, long after this read
+      // kept until the connection is opened again or its look-ups cleared, long after this read
+      m_pValues = &**kept;
+      m_pNames = &table->Names();
+      if (m_pFieldsFoundIn != m_pNames || m_nFieldsFoundIn != m_pNames->size()) FindFields(*m_pNames);
       return true;
     }
   }
+  auto command = Statement().Command();
   command->Parameters(parameter).Value(code);
   trap.Line(3);
   auto recordset = command->Execute();
@@ -69,44 +89,55 @@ bool ErpLookup::Seek(ErrorTrap& trap, const std::string& parameter, const std::s
   if (recordset->Eof()) {
     trap.Line(5);
     recordset->Close();
-    if (cache != nullptr) cache->Keep(command->CommandText(), code, std::nullopt);
+    if (table != nullptr) m_answers.Keep(code, std::nullopt);
     return false;
   }
-  m_row = contracts::LookupCache::Row();
+  m_aNames.clear();
+  m_aValues.clear();
   for (int32_t i = 0; i < recordset->FieldCount(); ++i) {
     ado::Field& field = recordset->Fields(i);
-    m_row.names.push_back(field.Name());
-    m_row.values.push_back(field.Value());
+    m_aNames.push_back(field.Name());
+    m_aValues.push_back(field.Value());
   }
   recordset->Close();
-  m_pRow = &m_row;
-  if (cache != nullptr) m_pRow = &*cache->Keep(command->CommandText(), code, std::move(m_row));
+  m_pValues = &m_aValues;
+  m_pNames = &m_aNames;
+  if (table != nullptr) {
+    if (table->Names().empty()) table->Names(m_aNames);
+    m_pValues = &*m_answers.Keep(code, std::move(m_aValues));
+    m_pNames = &table->Names();
+  }
+  FindFields(*m_pNames);
   return true;
 }
 
-const com::Variant& ErpLookup::Field(std::string_view name) const {
-  static const contracts::LookupCache::Row kNone;
-  const contracts::LookupCache::Row& row = m_pRow != nullptr ? *m_pRow : kNone;
-  // Readers take the fields in the statement's order, whose columns each have a name of their own:
-  // the search starts after the field found last.
-  const size_t count = row.names.size();
-  for (size_t k = 0; k < count; ++k) {
-    const size_t i = (m_nNextField + k) % count;
-    if (base::EqualsNoCase(row.names[i], name)) {
-      m_nNextField = i + 1;
-      return row.values[i];
+void ErpLookup::FindFields(const std::vector<std::string>& names) {
+  m_aPositions.assign(m_aFields.size(), std::string::npos);
+  for (size_t f = 0; f < m_aFields.size(); ++f) {
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (base::EqualsNoCase(names[i], m_aFields[f])) {
+        m_aPositions[f] = i;
+        break;
+      }
     }
   }
-  std::string names;
-  for (const auto& n : row.names) names += (names.empty() ? "" : ", ") + n;
-  throw com::Error(
-      ado::adErr::ItemNotFound, "Recordset",
-      "Item cannot be found in the collection: no field named '" + std::string(name) + "' (fields: " + names + ")");
+  m_pFieldsFoundIn = &names;
+  m_nFieldsFoundIn = names.size();
+}
+
+const com::Variant& ErpLookup::MissingField(size_t field) const {
+  std::string list;
+  if (m_pValues != nullptr) {
+    for (const auto& n : *m_pNames) list += (list.empty() ? "" : ", ") + n;
+  }
+  throw com::Error(ado::adErr::ItemNotFound, "Recordset",
+                   "Item cannot be found in the collection: no field named '" + std::string(m_aFields[field]) +
+                       "' (fields: " + list + ")");
 }
 
 void ErpLookup::Close() {
-  m_pRow = nullptr;
-  m_row = contracts::LookupCache::Row();
+  m_pValues = nullptr;
+  m_aValues.clear();
 }
 
 }  // namespace OrvPriceListEx

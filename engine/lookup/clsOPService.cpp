@@ -9,9 +9,12 @@ namespace OrvPriceListEx {
 
 namespace {
 constexpr const char* kClass = "clsOPService";
+// The columns ReadIt takes, in the order it takes them.
+enum Column : size_t { kProduct, kDescription, kListPrice, kCost, kUnit };
+constexpr std::string_view kColumns[] = {"product", "Description", "list_price", "cost", "unit_of_sale"};
 }  // namespace
 
-clsOPService::clsOPService() = default;
+clsOPService::clsOPService() : m_oLookup(kColumns) {}
 clsOPService::~clsOPService() = default;
 
 std::shared_ptr<contracts::ErpConnection> clsOPService::SageConnection() { return m_oLookup.Connection(); }
@@ -44,15 +47,15 @@ bool clsOPService::ReadIt() {
     PrepareReadStatement();
     if (!m_oLookup.Seek(trap, "Product", m_sProduct)) return false;
     trap.Line(6);
-    m_sProduct = NullToString(m_oLookup.Field("product"));
+    NullToString(m_oLookup.Field(kProduct), m_sProduct);
     trap.Line(7);
-    m_sDescription = NullToString(m_oLookup.Field("Description"));
+    NullToString(m_oLookup.Field(kDescription), m_sDescription);
     trap.Line(8);
-    m_dListPrice = NullToNumber(m_oLookup.Field("list_price"));
+    m_dListPrice = NullToNumber(m_oLookup.Field(kListPrice));
     trap.Line(9);
-    m_dCost = NullToNumber(m_oLookup.Field("cost"));
+    m_dCost = NullToNumber(m_oLookup.Field(kCost));
     trap.Line(10);
-    m_sUnit = NullToString(m_oLookup.Field("unit_of_sale"));
+    NullToString(m_oLookup.Field(kUnit), m_sUnit);
     trap.Line(11);
     m_oLookup.Close();
     return true;

@@ -9,9 +9,12 @@ namespace OrvPriceListEx {
 
 namespace {
 constexpr const char* kClass = "clsPOService";
+// The columns ReadIt takes, in the order it takes them.
+enum Column : size_t { kService, kDescription, kLastPrice, kCost, kUnit };
+constexpr std::string_view kColumns[] = {"Service", "Description", "last_price", "cost", "unit_code"};
 }  // namespace
 
-clsPOService::clsPOService() = default;
+clsPOService::clsPOService() : m_oLookup(kColumns) {}
 clsPOService::~clsPOService() = default;
 
 std::shared_ptr<contracts::ErpConnection> clsPOService::SageConnection() { return m_oLookup.Connection(); }
@@ -44,15 +47,15 @@ bool clsPOService::ReadIt() {
     PrepareReadStatement();
     if (!m_oLookup.Seek(trap, "Service", m_sService)) return false;
     trap.Line(6);
-    m_sService = NullToString(m_oLookup.Field("Service"));
+    NullToString(m_oLookup.Field(kService), m_sService);
     trap.Line(7);
-    m_sDescription = NullToString(m_oLookup.Field("Description"));
+    NullToString(m_oLookup.Field(kDescription), m_sDescription);
     trap.Line(8);
-    m_dLastPrice = NullToNumber(m_oLookup.Field("last_price"));
+    m_dLastPrice = NullToNumber(m_oLookup.Field(kLastPrice));
     trap.Line(9);
-    m_dCost = NullToNumber(m_oLookup.Field("cost"));
+    m_dCost = NullToNumber(m_oLookup.Field(kCost));
     trap.Line(10);
-    m_sUnit = NullToString(m_oLookup.Field("unit_code"));
+    NullToString(m_oLookup.Field(kUnit), m_sUnit);
     trap.Line(11);
     m_oLookup.Close();
     return true;

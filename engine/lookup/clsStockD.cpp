@@ -17,6 +17,10 @@ namespace {
 constexpr const char* kClass = "clsStockD";
 constexpr size_t kProductWidth = 20;
 
+// The columns ReadIt takes, in the order it takes them.
+enum Column : size_t { kProduct, kDescription, kPrice, kUnit, kCost };
+constexpr std::string_view kColumns[] = {"product", "Description", "price", "unit_code", "cost"};
+
 // The stock table's cost column for a company cost kind.
 std::string CostColumn(const std::string& kind) {
   if (kind == "CURRENT" || kind == "LAST") return " current_cost ";
@@ -31,7 +35,7 @@ std::string StockSelect(contracts::ErpConnection& connection) {
 
 }  // namespace
 
-clsStockD::clsStockD() = default;
+clsStockD::clsStockD() : m_oLookup(kColumns) {}
 clsStockD::~clsStockD() = default;
 
 std::shared_ptr<contracts::ErpConnection> clsStockD::SageConnection() { return m_oLookup.Connection(); }
@@ -41,7 +45,8 @@ void clsStockD::SageConnection(std::shared_ptr<contracts::ErpConnection> connect
 }
 
 void clsStockD::product(std::string value) {
-  if (base::CharCount(value) > kProductWidth) {
+  // no text has more characters than bytes
+  if (value.size() > kProductWidth && base::CharCount(value) > kProductWidth) {
     throw com::Error(com::vbObjectError + 7001, "ValidateHeaderLengths", "product too long");
   }
   m_sProduct = std::move(value);
@@ -55,10 +60,7 @@ void clsStockD::PrepareReadStatement() {
     trap.Line(2);
     auto connection = m_oLookup.RequiredConnection();
     const std::string select = StockSelect(*connection);
-    trap.Line(3);
-    m_oLookup.Statement().CommandText(select + " where product = ?");
-    trap.Line(4);
-    m_oLookup.Statement().AddTextParameter("product", 20);
+    m_oLookup.Prepare(trap, select + " where product = ?", "product");
     trap.Line(5);
     m_bPrepared = true;
   } catch (...) {
@@ -73,15 +75,15 @@ bool clsStockD::ReadIt() {
     PrepareReadStatement();
     if (!m_oLookup.Seek(trap, "product", m_sProduct)) return false;
     trap.Line(6);
-    m_sProduct = NullToString(m_oLookup.Field("product"));
+    NullToString(m_oLookup.Field(kProduct), m_sProduct);
     trap.Line(7);
-    m_sDescription = NullToString(m_oLookup.Field("Description"));
+    NullToString(m_oLookup.Field(kDescription), m_sDescription);
     trap.Line(8);
-    m_dPrice = NullToNumber(m_oLookup.Field("price"));
+    m_dPrice = NullToNumber(m_oLookup.Field(kPrice));
     trap.Line(9);
-    m_sUnit = NullToString(m_oLookup.Field("unit_code"));
+    NullToString(m_oLookup.Field(kUnit), m_sUnit);
     trap.Line(10);
-    m_dCost = NullToNumber(m_oLookup.Field("cost"));
+    m_dCost = NullToNumber(m_oLookup.Field(kCost));
     trap.Line(11);
     m_oLookup.Close();
     return true;
@@ -96,8 +98,7 @@ void clsStockD::ReadAhead(const std::vector<std::string>& products) {
   try {
     PrepareReadStatement();
     // The answers go where ReadIt looks: under its own statement's text, by code.
-    const contracts::LookupReadAhead ahead(m_oLookup.Statement().Command()->CommandText(), StockSelect(*connection),
-                                           "product", kProductWidth);
+    const contracts::LookupReadAhead ahead(m_oLookup.Text(), StockSelect(*connection), "product", kProductWidth);
     ahead.Read(*connection, products);
   } catch (...) {
     // Only a read-ahead: whatever it could not read, ReadIt reads and reports itself.

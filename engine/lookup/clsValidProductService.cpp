@@ -39,14 +39,15 @@ bool clsValidProductService::ValidStockService() {
   ErrorTrap trap("ValidStockService", "clsValidProductService");
   try {
     trap.Line(1);
-    StockD().product(m_sProduct);
+    clsStockD& stock = StockD();
+    stock.product(m_sProduct);
     trap.Line(2);
-    if (StockD().ReadIt()) {
+    if (stock.ReadIt()) {
       trap.Line(3);
-      m_sDescription = StockD().Description();
-      m_dStandardPrice = StockD().price();
-      m_dStandardCost = StockD().cost();
-      m_sUnit = StockD().Unit();
+      m_sDescription = stock.Description();
+      m_dStandardPrice = stock.price();
+      m_dStandardCost = stock.cost();
+      m_sUnit = stock.Unit();
       m_bIsService = false;
       return true;
     }

@@ -93,6 +93,48 @@ TEST_P(CheckersTest, RepeatedCodesAreReadOncePerOpeningOfTheConnection) {
   EXPECT_NO_THROW(checkUnit("BOXX"));
 }
 
+// A checker finds its table's name once for each opening of the connection: one kept across a
+// reopening on other company settings, or across look-ups let go in the middle of a command,
+// reads the table and rows as they are then.
+TEST_P(CheckersTest, ACheckerKeptAcrossAReopeningReadsTheTableTheCompanyNamesThen) {
+  orvdata::CustomerReader customers;
+  customers.SageConnection(connection);
+  orvdata::UnitChecker units;
+  units.SageConnection(connection);
+  auto name = [&](const char* account) {
+    customers.Account(account);
+    customers.Read();
+    return customers.Name();
+  };
+  EXPECT_EQ(name("C001"), "Abbey Hardware Ltd");
+  units.UnitCode("EACH");
+  EXPECT_NO_THROW(units.Check());
+
+  auto db = Db().Open();
+  db->Execute("update customers set name = 'Renamed  ' where customer = 'C001'");
+  connection->Lookups()->Clear();
+  EXPECT_EQ(name("C001"), "Renamed");
+
+  db->Execute("create table other_customers (customer varchar(8), name varchar(40))");
+  db->Execute("insert into other_customers (customer, name) values ('C001', 'Other C001'), ('X1', 'Other X1')");
+  db->Execute("create table other_units (unit_code varchar(6))");
+  db->Execute("insert into other_units (unit_code) values ('PALLET')");
+  db->Execute("delete from company_settings where name in ('CustomerTable', 'UnitTable')");
+  db->Execute("insert into company_settings (name, value) values ('CustomerTable', 'other_customers')");
+  db->Execute("insert into company_settings (name, value) values ('UnitTable', 'other_units')");
+  connection->OpenDirect(Db().ConnectionString());
+  EXPECT_EQ(name("C001"), "Other C001");
+  EXPECT_EQ(name("X1"), "Other X1");
+  EXPECT_COM_ERROR(name("C002"), UnknownCustomer, "Customer account C002 not found");
+  units.UnitCode("PALLET");
+  EXPECT_NO_THROW(units.Check());
+  units.UnitCode("EACH");
+  EXPECT_COM_ERROR(units.Check(), UnknownUnit, "Unit code EACH not found");
+
+  connection->Disconnect();
+  EXPECT_COM_ERROR_HAS(name("C001"), NotConnected, "not open");
+}
+
 TEST_P(CheckersTest, CurrencyCheckerWithTheTextsOfTheCompanySettings) {
   auto s = connection->Settings();
   orvdata::CurrencyChecker currencies;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace contracts {
 namespace {
@@ -13,14 +14,14 @@ namespace {
 constexpr const char* kProducts = "select product, description from stock_items where product = ?";
 constexpr const char* kCustomers = "select customer, name from customers where customer = ?";
 
-LookupCache::Row RowOf(const std::string& code, const std::string& name) {
-  return {{"code", "name"}, {com::Variant(code), com::Variant(name)}};
+LookupCache::Answer RowOf(const std::string& code, const std::string& name) {
+  return std::vector<com::Variant>{com::Variant(code), com::Variant(name)};
 }
 
 std::string NameIn(const LookupCache::Answer* answer) {
   if (answer == nullptr) return "(not kept)";
   if (!*answer) return "(not found)";
-  return (*answer)->values[1].ToString();
+  return (**answer)[1].ToString();
 }
 
 TEST(LookupCache, AnswersAreKeptByStatementAndCode) {
@@ -50,6 +51,55 @@ TEST(LookupCache, AKeptAnswerStaysWhereItIsWhileMoreAreKeptAndIsReplacedOnlyByIt
   EXPECT_EQ(NameIn(cache.Find(kProducts, "P4999")), "more");
   cache.Clear();
   EXPECT_EQ(NameIn(cache.Find(kProducts, "P0")), "(not kept)");
+}
+
+// A reader's handle finds its table once; the last code's answer is the table's own, so it
+// follows a replaced answer, and a cleared cache is never read through it.
+TEST(LookupCache, AHandleAnswersFromItsStatementsTableAndFindsItAgainAfterAClear) {
+  LookupCache cache;
+  cache.Keep(kCustomers, "A1", RowOf("A1", "customer A1"));
+  LookupCache::Handle handle;
+  bool found = false;
+  ASSERT_NE(handle.Use(&cache, kProducts, &found), nullptr);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(NameIn(handle.Find("A1")), "(not kept)");
+  handle.Keep("A1", RowOf("A1", "product A1"));
+  handle.Keep("B1", std::nullopt);
+  EXPECT_EQ(NameIn(handle.Find("A1")), "product A1");
+  EXPECT_EQ(NameIn(handle.Find("A1")), "product A1");
+  EXPECT_EQ(NameIn(handle.Find("B1")), "(not found)");
+  EXPECT_EQ(NameIn(handle.Find("A1")), "product A1");
+  cache.Keep(kProducts, "A1", RowOf("A1", "replaced"));
+  EXPECT_EQ(NameIn(handle.Find("A1")), "replaced");
+  EXPECT_EQ(NameIn(cache.Find(kProducts, "B1")), "(not found)");
+
+  handle.Use(&cache, kProducts, &found);
+  EXPECT_FALSE(found);
+  cache.Clear();
+  handle.Use(&cache, kProducts, &found);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(NameIn(handle.Find("A1")), "(not kept)");
+  handle.Keep("A1", RowOf("A1", "after the clear"));
+  EXPECT_EQ(NameIn(cache.Find(kProducts, "A1")), "after the clear");
+  EXPECT_EQ(NameIn(cache.Find(kCustomers, "A1")), "(not kept)");
+
+  // the reader's statement changed
+  handle.Forget();
+  handle.Use(&cache, kCustomers, &found);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(NameIn(handle.Find("A1")), "(not kept)");
+  EXPECT_EQ(handle.Use(nullptr, kCustomers), nullptr);
+}
+
+// Rows share their statement's names, which the first row kept with them sets.
+TEST(LookupCache, AStatementsNamesAreSetOnce) {
+  LookupCache cache;
+  LookupCache::Table& table = cache.TableOf(kProducts);
+  EXPECT_TRUE(table.Names().empty());
+  table.Names({"product", "description"});
+  table.Names({"other"});
+  EXPECT_EQ(table.Names(), (std::vector<std::string>{"product", "description"}));
+  EXPECT_EQ(&cache.TableOf(kProducts), &table);
 }
 
 }  // namespace
