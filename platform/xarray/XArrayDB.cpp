@@ -117,8 +117,13 @@ struct XArrayDB::Impl {
   int32_t lowerColumn = 0;
   int32_t columnCount = 0;
   std::vector<Row> rows;  // a row holds its cells up to the last one written; the rest read as Empty
-  // Indexes of searched columns, by column offset; dropped by anything that moves rows.
-  mutable std::unordered_map<int32_t, ColumnIndex> indexes;
+  // Indexes of searched columns, by column offset; dropped by anything that moves rows. An index
+  // holds the rows before its count; the rows after it are added when the column is next searched.
+  struct Indexed {
+    ColumnIndex index;
+    int32_t rows = 0;
+  };
+  mutable std::unordered_map<int32_t, Indexed> indexes;
 
   int32_t RowCount() const { return static_cast<int32_t>(rows.size()); }
 
@@ -152,18 +157,24 @@ struct XArrayDB::Impl {
   std::pair<size_t, size_t> ElementOffset(int32_t row, int32_t column) const {
     const int64_t r = static_cast<int64_t>(row) - lowerRow;
     const int64_t c = static_cast<int64_t>(column) - lowerColumn;
-    if (r < 0 || r >= RowCount() || c < 0 || c >= columnCount) {
-      OutOfRange("element (" + std::to_string(row) + ", " + std::to_string(column) + ") is outside the array " +
-                 Shape());
+    if (r < 0 || r >= RowCount() || c < 0 || c >= columnCount) [[unlikely]] {
+      ElementOutOfRange(row, column);
     }
     return {static_cast<size_t>(r), static_cast<size_t>(c)};
   }
 
+  // Kept out of line: every element access checks its bounds, and the message is rarely made.
+  [[noreturn]] [[gnu::noinline]] [[gnu::cold]] void ElementOutOfRange(int32_t row, int32_t column) const {
+    OutOfRange("element (" + std::to_string(row) + ", " + std::to_string(column) + ") is outside the array " + Shape());
+  }
+
+  // The index of a column, built on its first search. Rows appended since the last search are
+  // added to it only at the next one, so that filling new rows costs nothing while the index is
+  // not asked.
   ColumnIndex& IndexOf(size_t column) const {
-    if (auto it = indexes.find(static_cast<int32_t>(column)); it != indexes.end()) return it->second;
-    ColumnIndex index;
-    for (size_t r = 0; r < rows.size(); ++r) index.Add(static_cast<int32_t>(r), Cell(r, column));
-    return indexes.emplace(static_cast<int32_t>(column), std::move(index)).first->second;
+    Indexed& indexed = indexes[static_cast<int32_t>(column)];
+    for (; indexed.rows < RowCount(); ++indexed.rows) indexed.index.Add(indexed.rows, Cell(indexed.rows, column));
+    return indexed.index;
   }
 
   void CheckRowsCanGrow(int64_t added, const char* member) const {
@@ -248,9 +259,12 @@ void XArrayDB::Value(int32_t row, int32_t column, com::Variant value) {
       if (c >= cells.capacity()) cells.reserve(static_cast<size_t>(a.columnCount));
       cells.resize(c + 1);
     }
-    if (auto it = a.indexes.find(static_cast<int32_t>(c)); it != a.indexes.end()) {
-      it->second.Remove(static_cast<int32_t>(r), cells[c]);
-      it->second.Add(static_cast<int32_t>(r), value);
+    if (!a.indexes.empty()) {
+      const auto it = a.indexes.find(static_cast<int32_t>(c));
+      if (it != a.indexes.end() && static_cast<int32_t>(r) < it->second.rows) {
+        it->second.index.Remove(static_cast<int32_t>(r), cells[c]);
+        it->second.index.Add(static_cast<int32_t>(r), value);
+      }
     }
   } catch (const std::bad_alloc&) {
     a.indexes.clear();  // a half-updated index would give wrong answers; it is rebuilt on demand
@@ -263,18 +277,10 @@ void XArrayDB::AppendRows(int32_t count) {
   Impl& a = *m_pImpl;
   if (count < 0) InvalidCall("AppendRows: count " + std::to_string(count) + " is negative");
   a.CheckRowsCanGrow(count, "AppendRows");
-  const int32_t first = a.RowCount();
   try {
     a.rows.resize(a.rows.size() + static_cast<size_t>(count));
   } catch (const std::bad_alloc&) {
     OutOfMemory("AppendRows of " + std::to_string(count) + " rows");
-  }
-  try {
-    for (auto& [column, index] : a.indexes) {
-      for (int32_t r = first; r < a.RowCount(); ++r) index.Add(r, EmptyCell());
-    }
-  } catch (const std::bad_alloc&) {
-    a.indexes.clear();
   }
 }
 
