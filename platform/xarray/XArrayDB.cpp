@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -49,13 +50,20 @@ int32_t CheckedCount(int64_t count, const std::string& what) {
 }
 
 // One key value of one row, converted once so that comparing never fails halfway through a sort.
+// A cell's own text is viewed where it stands (no row moves until the order is known); a text
+// made by a conversion is owned.
 struct SortValue {
   // Null, NaN, number, text, object, cell error, array: the order CompareValues gives the kinds.
   enum Rank : uint8_t { Null, NaN, Number, Text, Object, ErrorCode, Array };
   Rank rank = Null;
   double number = 0;
-  std::string text;
+  std::string_view cellText;
+  std::optional<std::string> converted;
+
+  std::string_view Chars() const { return converted ? std::string_view(*converted) : cellText; }
 };
+
+SortValue ConvertedText(std::string text) { return {SortValue::Text, 0, {}, std::move(text)}; }
 
 int CompareSortValues(const SortValue& a, const SortValue& b) {
   if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
@@ -63,7 +71,7 @@ int CompareSortValues(const SortValue& a, const SortValue& b) {
     case SortValue::Number:
     case SortValue::ErrorCode: return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
     case SortValue::Text: {
-      const int c = a.text.compare(b.text);
+      const int c = a.Chars().compare(b.Chars());
       return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
     default: return 0;
@@ -71,32 +79,30 @@ int CompareSortValues(const SortValue& a, const SortValue& b) {
 }
 
 SortValue NumberValue(double number) {
-  return std::isnan(number) ? SortValue{SortValue::NaN, 0, {}} : SortValue{SortValue::Number, number, {}};
+  return std::isnan(number) ? SortValue{SortValue::NaN, 0, {}, {}} : SortValue{SortValue::Number, number, {}, {}};
 }
 
 SortValue DefaultValue(const com::Variant& value, bool emptyAsText) {
   switch (value.Type()) {
     case com::VarType::Null: return {};
     case com::VarType::Empty:
-      return emptyAsText ? SortValue{SortValue::Text, 0, {}} : SortValue{SortValue::Number, 0, {}};
-    case com::VarType::String: return {SortValue::Text, 0, std::string(*value.IfString())};
+      return emptyAsText ? SortValue{SortValue::Text, 0, {}, {}} : SortValue{SortValue::Number, 0, {}, {}};
+    case com::VarType::String: return {SortValue::Text, 0, *value.IfString(), {}};
     case com::VarType::Long:
     case com::VarType::Double:
     case com::VarType::Boolean:
     case com::VarType::Date: return NumberValue(value.ToDouble());
-    case com::VarType::Object: return {SortValue::Object, 0, {}};
-    case com::VarType::Error: return {SortValue::ErrorCode, static_cast<double>(value.ToErrorValue().code), {}};
-    default: return {SortValue::Array, 0, {}};
+    case com::VarType::Object: return {SortValue::Object, 0, {}, {}};
+    case com::VarType::Error: return {SortValue::ErrorCode, static_cast<double>(value.ToErrorValue().code), {}, {}};
+    default: return {SortValue::Array, 0, {}, {}};
   }
 }
 
 SortValue TypedValue(const com::Variant& value, SortType type) {
   if (value.IsNull()) return {};
   switch (type) {
-    case SortType::String: return {SortValue::Text, 0, value.ToString()};
-    case SortType::StringNoCase: {
-      return {SortValue::Text, 0, base::LowerCase(value.ToString())};
-    }
+    case SortType::String: return ConvertedText(value.ToString());
+    case SortType::StringNoCase: return ConvertedText(base::LowerCase(value.ToString()));
     case SortType::Number: return NumberValue(value.ToDouble());
     case SortType::Date: return NumberValue(value.ToDate().Value());
     case SortType::Default: break;
@@ -116,7 +122,7 @@ struct XArrayDB::Impl {
   int32_t lowerRow = 0;
   int32_t lowerColumn = 0;
   int32_t columnCount = 0;
-  std::vector<Row> rows;  // a row holds its cells up to the last one written; the rest read as Empty
+  std::vector<Row> rows;  // a row holds no cells until one is written, then the array's width
   // Indexes of searched columns, by column offset; dropped by anything that moves rows. An index
   // holds the rows before its count; the rows after it are added when the column is next searched.
   struct Indexed {
@@ -254,10 +260,9 @@ void XArrayDB::Value(int32_t row, int32_t column, com::Variant value) {
   if (c >= cells.size() && value.IsEmpty()) return;  // reads as Empty already
   try {
     if (c >= cells.size()) {
-      // A row is written across, one column after another: growing it to the array's width at
-      // once spares the copies (and the slack) of growing it step by step.
-      if (c >= cells.capacity()) cells.reserve(static_cast<size_t>(a.columnCount));
-      cells.resize(c + 1);
+      // A row is written across, in no fixed order of columns: growing it to the array's width at
+      // once spares growing it (and copying it) step by step.
+      cells.resize(static_cast<size_t>(a.columnCount));
     }
     if (!a.indexes.empty()) {
       const auto it = a.indexes.find(static_cast<int32_t>(c));
