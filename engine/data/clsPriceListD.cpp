@@ -39,13 +39,17 @@ constexpr size_t kSalesKeyWidth = kProductWidth + kCustomerWidth;
 
 std::string CellText(const com::Variant& value) { return value.IsEmpty() ? std::string() : value.ToString(); }
 
+// Whether every character is a single byte.
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // A part of a list key by character positions, as base::MidChars cuts it. Keys are almost
 // always ASCII, and then the characters are the bytes: no need to walk the UTF-8 each time.
 struct KeyText {
   std::string_view text;
   bool ascii;
-  explicit KeyText(std::string_view t)
-      : text(t), ascii(std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {}
+  explicit KeyText(std::string_view t) : text(t), ascii(IsAscii(t)) {}
   std::string_view Mid(size_t start, size_t count) const {
     if (!ascii) return base::MidChars(text, start, count);
     if (start == 0) start = 1;
@@ -57,13 +61,18 @@ struct KeyText {
 // Appends the text cut or padded to width characters, as base::PadCut gives it; codes are almost
 // always ASCII, and then the characters are the bytes.
 void AppendPadCut(std::string& key, std::string_view text, size_t width) {
-  if (!std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+  if (!IsAscii(text)) {
     key += base::PadCut(text, width);
     return;
   }
   const size_t kept = std::min(text.size(), width);
   key.append(text.data(), kept);
   key.append(width - kept, ' ');
+}
+
+// A code as list keys hold it: cut to its width, trailing spaces dropped.
+std::string_view KeyCode(std::string_view code, size_t width) {
+  return base::TrimRight(KeyText(code).Mid(1, width), " ");
 }
 
 // The key without its trailing spaces, in its own memory.
@@ -675,6 +684,8 @@ bool clsPriceListD::ReadNextXArray() { return ReadNextWith(&clsPriceListD::CopyF
 
 bool clsPriceListD::ReadNextKeyXArray() { return ReadNextWith(&clsPriceListD::CopyKeyFromXArray); }
 
+bool clsPriceListD::ReadNextDatesXArray() { return ReadNextWith(&clsPriceListD::CopyDatesFromXArray); }
+
 bool clsPriceListD::ReadNextWith(void (clsPriceListD::*copy)(int32_t)) {
   // One procedure to the error context, whichever part of the row is loaded.
   ErrorTrap trap("ReadNextXArray", kClass);
@@ -706,24 +717,58 @@ void clsPriceListD::CopyKeyFromXArray(int32_t r) {
   // Statements 1, 6 and 7 of CopyFromXArray, numbered as there.
   ErrorTrap trap("CopyFromXArray", kClass);
   try {
-    const xarray::XArrayDB& a = *XArray();
     trap.Line(1);
-    ExtractKeyOf(a.Value(r, colKey));
-    trap.Line(6);
-    m_dtPriceStartDate = a.Value(r, colStartDate).ToDate();
-    trap.Line(7);
-    m_dtPriceEndDate = a.Value(r, colEndDate).ToDate();
+    ExtractKeyOf(XArray()->Value(r, colKey));
+    ReadDatesOf(r, trap);
   } catch (...) {
     trap.Reraise();
   }
 }
 
+void clsPriceListD::CopyDatesFromXArray(int32_t r) {
+  // Statements 6 and 7 of CopyFromXArray, numbered as there.
+  ErrorTrap trap("CopyFromXArray", kClass);
+  try {
+    ReadDatesOf(r, trap);
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::ReadDatesOf(int32_t r, ErrorTrap& trap) {
+  const xarray::XArrayDB& a = *XArray();
+  trap.Line(6);
+  m_dtPriceStartDate = a.Value(r, colStartDate).ToDate();
+  trap.Line(7);
+  m_dtPriceEndDate = a.Value(r, colEndDate).ToDate();
+}
+
 void clsPriceListD::CopyFromXArray(int32_t r) {
   ErrorTrap trap("CopyFromXArray", kClass);
   try {
-    const xarray::XArrayDB& a = *XArray();
     trap.Line(1);
-    ExtractKeyOf(a.Value(r, colKey));
+    ExtractKeyOf(XArray()->Value(r, colKey));
+    CopyFieldsFromXArray(r, trap);
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::CopyFromXArray(int32_t r, const clsPriceListD& oKeyRead) {
+  ErrorTrap trap("CopyFromXArray", kClass);
+  try {
+    trap.Line(1);
+    m_sProductCode = oKeyRead.m_sProductCode;
+    m_sCustomerCode = oKeyRead.m_sCustomerCode;
+    CopyFieldsFromXArray(r, trap);
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::CopyFieldsFromXArray(int32_t r, ErrorTrap& trap) {
+  const xarray::XArrayDB& a = *XArray();
+  {
     trap.Line(2);
     m_dPrice = a.Value(r, colPrice).ToDouble();
     trap.Line(3);
@@ -732,10 +777,7 @@ void clsPriceListD::CopyFromXArray(int32_t r) {
     m_sUnitCode = CellText(a.Value(r, colUnitCode));
     trap.Line(5);
     m_sVatInclusiveFlag = CellText(a.Value(r, colVatFlag));
-    trap.Line(6);
-    m_dtPriceStartDate = a.Value(r, colStartDate).ToDate();
-    trap.Line(7);
-    m_dtPriceEndDate = a.Value(r, colEndDate).ToDate();
+    ReadDatesOf(r, trap);
     trap.Line(8);
     m_sSequenceNumber = CellText(a.Value(r, colSequence));
     trap.Line(9);
@@ -748,8 +790,6 @@ void clsPriceListD::CopyFromXArray(int32_t r) {
     m_sUnitCodeGroup = CellText(a.Value(r, colUnitCodeGroup));
     trap.Line(13);
     m_dUnitQtyPerPrice = a.Value(r, colUnitQtyPerPrice).ToDouble();
-  } catch (...) {
-    trap.Reraise();
   }
 }
 
@@ -835,7 +875,7 @@ void clsPriceListD::CopyForProductCustomer(clsPriceListD& oSub) {
     trap.Line(6);
     while (ReadNextXArray()) {
       trap.Line(7);
-      if (!InGroupOf(oSub.m_sProductCode, oSub.m_sCustomerCode)) break;
+      if (!InGroupOf(oSub.GroupKeyCodes())) break;
       trap.Line(8);
       oSub.CopyFrom(*this);
       trap.Line(9);
@@ -877,7 +917,13 @@ void clsPriceListD::MergeArray(clsPriceListD& oAdd, bool bExactMatch) {
         XArray()->Value(XArrayRowCount() - 1, colSourceLine, -1);
       } else if (bExactMatch) {
         trap.Line(7);
-        CopyFromXArray(r);
+        // The row's key is the incoming row's (that is how it was found), which oAdd's record was
+        // just read from: decoded in the same mode, it need not be decoded again.
+        if (ownKey.IsString() && oAdd.m_ePriceMode == m_ePriceMode) {
+          CopyFromXArray(r, oAdd);
+        } else {
+          CopyFromXArray(r);
+        }
         trap.Line(8);
         if (!m_bIsNewPrice) m_dNewPrice = oAdd.m_dNewPrice;
         trap.Line(9);
@@ -919,15 +965,14 @@ void clsPriceListD::DebugList() {
   if (trace != nullptr && *trace != '\0') DebugList(std::clog);
 }
 
-bool clsPriceListD::InGroupOf(const std::string& sProduct, const std::string& sCustomer) const {
-  // As the keys see codes: cut to their widths, trailing spaces dropped. A purchase key holds no
-  // customer, so a purchase group is its product alone.
-  if (base::TrimRight(base::MidChars(m_sProductCode, 1, kProductWidth), " ") !=
-      base::TrimRight(base::MidChars(sProduct, 1, kProductWidth), " ")) {
-    return false;
-  }
-  return m_ePriceMode != eSOPPriceList || base::TrimRight(base::MidChars(m_sCustomerCode, 1, kCustomerWidth), " ") ==
-                                              base::TrimRight(base::MidChars(sCustomer, 1, kCustomerWidth), " ");
+clsPriceListD::KeyCodes clsPriceListD::GroupKeyCodes() const {
+  return {std::string(KeyCode(m_sProductCode, kProductWidth)), std::string(KeyCode(m_sCustomerCode, kCustomerWidth))};
+}
+
+bool clsPriceListD::InGroupOf(const KeyCodes& group) const {
+  // The record's codes were read from a key, so they are key codes already. A purchase key holds
+  // no customer, so a purchase group is its product alone.
+  return m_sProductCode == group.product && (m_ePriceMode != eSOPPriceList || m_sCustomerCode == group.customer);
 }
 
 // ---- overlaps -------------------------------------------------------------------------------
@@ -947,13 +992,14 @@ int32_t clsPriceListD::FindOverlapOnArray(int32_t lCurrentRow, bool bIgnoreIdent
     trap.Line(4);
     clsPriceListD scratch;
     scratch.PriceMode(m_ePriceMode);
+    const KeyCodes group = GroupKeyCodes();
     const int32_t rows = XArrayRowCount();
     trap.Line(5);
     while (i <= rows - 1) {
       trap.Line(6);
       scratch.ExtractKeyOf(XArray()->Value(i, colKey));
       trap.Line(7);
-      if (!scratch.InGroupOf(m_sProductCode, m_sCustomerCode)) break;
+      if (!scratch.InGroupOf(group)) break;
       trap.Line(8);
       if (i != lCurrentRow && RangesOverlap(m_dtPriceStartDate, m_dtPriceEndDate, scratch.m_dtPriceStartDate,
                                             scratch.m_dtPriceEndDate, bIgnoreIdentical)) {
@@ -969,24 +1015,25 @@ int32_t clsPriceListD::FindOverlapOnArray(int32_t lCurrentRow, bool bIgnoreIdent
   }
 }
 
-bool clsPriceListD::LoadDateRangeGroup(int32_t groupStart, DateRangeGroup& group) {
+int32_t clsPriceListD::LoadDateRangeGroup(int32_t groupStart, DateRangeGroup& group, clsPriceListD& scratch) {
   // The other rows' ranges are their keys', as the row-by-row scan reads them. A key that cannot
   // be decoded leaves the group to that scan, which raises its error where it always did.
   group = DateRangeGroup();
-  clsPriceListD scratch;
   scratch.PriceMode(m_ePriceMode);
+  const KeyCodes codes = GroupKeyCodes();
   const xarray::XArrayDB& a = *XArray();
   const int32_t rows = XArrayRowCount();
+  int32_t i = groupStart;
   try {
-    for (int32_t i = groupStart; i <= rows - 1; ++i) {
+    for (; i <= rows - 1; ++i) {
       scratch.ExtractKeyOf(a.Value(i, colKey));
-      if (!scratch.InGroupOf(m_sProductCode, m_sCustomerCode)) break;
+      if (!scratch.InGroupOf(codes)) break;
       group.Add(i, scratch.m_dtPriceStartDate, scratch.m_dtPriceEndDate);
     }
   } catch (const com::Error&) {
-    return false;
+    return -1;
   }
-  return group.IsWellFormed();
+  return i;
 }
 
 int32_t clsPriceListD::CheckForOverlapsOnArray() {
@@ -1002,14 +1049,26 @@ int32_t clsPriceListD::CheckForOverlapsOnArray() {
     // symmetric.
     DateRangeGroup group;
     bool bGroupSorted = false;
+    // Loading a group decodes the keys of its rows and of the row after it (groupEnd, decoded into
+    // next), so those rows are not decoded again: of a group's own rows, whose codes the record
+    // holds already, and of the row after it only the dates are read.
+    int32_t groupEnd = -1;
+    clsPriceListD next;
     trap.Line(2);
     StartReadXArray();
     trap.Line(3);
-    while (ReadNextKeyXArray()) {
+    while (CurrentRow() + 1 <= groupEnd ? ReadNextDatesXArray() : ReadNextKeyXArray()) {
+      if (CurrentRow() == groupEnd) {
+        m_sProductCode = next.m_sProductCode;
+        m_sCustomerCode = next.m_sCustomerCode;
+      }
       trap.Line(4);
       const bool bNewGroup = m_sProductCode != sPrevProduct || m_sCustomerCode != sPrevCustomer;
       if (bNewGroup) groupStart = CurrentRow();
-      if (bNewGroup || CurrentRow() == 0) bGroupSorted = LoadDateRangeGroup(groupStart, group);
+      if (bNewGroup || CurrentRow() == 0) {
+        groupEnd = LoadDateRangeGroup(groupStart, group, next);
+        bGroupSorted = groupEnd >= 0 && group.IsWellFormed();
+      }
       trap.Line(5);
       bool bOverlap = false;
       if (bGroupSorted && DateRangeGroup::IsWellFormedRange(m_dtPriceStartDate, m_dtPriceEndDate)) {

@@ -203,19 +203,34 @@ class clsPriceListD : public com::Dispatch {
   static std::shared_ptr<contracts::ErpConnection> Required(
       const std::shared_ptr<contracts::ErpConnection>& connection);
   std::string ProductCustomerKey() const;
-  // Whether the record belongs to the product-customer group of these codes.
-  bool InGroupOf(const std::string& sProduct, const std::string& sCustomer) const;
+  // A product and customer as list keys hold them: cut to their widths, trailing spaces dropped.
+  struct KeyCodes {
+    std::string product;
+    std::string customer;
+  };
+  KeyCodes GroupKeyCodes() const;
+  // Whether the record, read from a key, belongs to the product-customer group of these codes.
+  bool InGroupOf(const KeyCodes& group) const;
   void CopyFromXArray(int32_t r);
+  // The same for a row whose key is the text oKeyRead's record was read from (in this mode).
+  void CopyFromXArray(int32_t r, const clsPriceListD& oKeyRead);
+  // Statements 2 to 13 of CopyFromXArray: everything but the key.
+  void CopyFieldsFromXArray(int32_t r, ErrorTrap& trap);
   void CopyKeyFromXArray(int32_t r);
+  // The dates alone, for a row whose codes the record holds already.
+  void CopyDatesFromXArray(int32_t r);
+  void ReadDatesOf(int32_t r, ErrorTrap& trap);
+  bool ReadNextDatesXArray();
   // The cursor moved on, the row loaded by `copy`: the steps of both ReadNext... forms.
   bool ReadNextWith(void (clsPriceListD::*copy)(int32_t));
   // ExtractDateKey of an array's key cell.
   void ExtractKeyOf(const com::Variant& key);
   // Whether every key is a text and no key is less than the one before it.
   bool KeysInOrder();
-  // Fills group with the ranges of the record's group from groupStart on; false when they must be
-  // checked row by row.
-  bool LoadDateRangeGroup(int32_t groupStart, DateRangeGroup& group);
+  // Fills group with the ranges of the record's group from groupStart on and gives the row after
+  // the group's last, whose key scratch holds decoded (when there is one); -1 when a key cannot
+  // be decoded and the rows must be checked one by one.
+  int32_t LoadDateRangeGroup(int32_t groupStart, DateRangeGroup& group, clsPriceListD& scratch);
   // bKeyKept: the row's key is left as it stands (the record's codes and dates are the row's).
   void WriteArrayRow(int32_t r, bool bNewRow, bool bKeyKept = false);
   void TakeAbsentDetails(const clsPriceListD& oStored);

@@ -718,6 +718,9 @@ TEST(clsPriceListD, CheckForOverlapsOnArrayAgreesWithAScanOfEachGroup) {
     if (pick(0, 9) < 7) o.SortByListKey();
     const int32_t expected = CheckByScanningGroups(o);
     const int32_t expectedCursor = o.CurrentRow();
+    // The scan leaves the record as the row it stopped at (or the last row) reads.
+    const std::vector<std::string> expectedRecord{o.product_code(), o.customer_code(), o.price_start_date().Text(),
+                                                  o.price_end_date().Text()};
     const std::string rows = [&] {
       std::string text;
       for (const auto& key : Keys(o)) text += key + "\n";
@@ -725,11 +728,48 @@ TEST(clsPriceListD, CheckForOverlapsOnArrayAgreesWithAScanOfEachGroup) {
     }();
     ASSERT_EQ(o.CheckForOverlapsOnArray(), expected) << "trial " << trial << ":\n" << rows;
     ASSERT_EQ(o.CurrentRow(), expectedCursor) << "trial " << trial;
+    ASSERT_EQ((std::vector<std::string>{o.product_code(), o.customer_code(), o.price_start_date().Text(),
+                                        o.price_end_date().Text()}),
+              expectedRecord)
+        << "trial " << trial;
     (expected == -1 ? clean : found) += 1;
   }
   // Both outcomes are common enough for the comparison to mean something.
   EXPECT_GT(found, 300);
   EXPECT_GT(clean, 200);
+}
+
+TEST(clsPriceListD, CheckForOverlapsOnArrayFailsOnAKeyThatCannotBeDecoded) {
+  // Groups are read ahead to be checked at once; a bad key must still fail the check, from the
+  // row-by-row scan of the group being checked: the bad row's own group, or the group before it
+  // when the bad row starts its group (reading ahead to the end of a group reads its first row).
+  struct Case {
+    int32_t bad;
+    int32_t failsAt;
+  };
+  for (const Case c : {Case{1, 0}, Case{2, 0}, Case{3, 2}, Case{4, 2}}) {
+    clsPriceListD o;
+    o.ClearXArray();
+    Add(o, "A", "C1");
+    Add(o, "A", "C1", D("2014-01-01"), D("2014-01-31"));
+    Add(o, "B", "C1", D("2014-01-01"), D("2014-01-31"));
+    Add(o, "B", "C1", D("2014-02-01"), D("2014-02-28"));
+    Add(o, "C", "C1", D("2014-01-01"), D("2014-01-31"));
+    const std::string key = o.XArray()->Value(c.bad, 0).ToString();
+    o.XArray()->Value(c.bad, 0, key.substr(0, 28) + "2014-13-452014-01-31");
+    try {
+      o.CheckForOverlapsOnArray();
+      ADD_FAILURE() << "row " << c.bad << ": the bad key was not decoded";
+    } catch (const com::Error& e) {
+      EXPECT_EQ(e.Number(), com::vbErr::TypeMismatch) << "row " << c.bad;
+      EXPECT_NE(e.Description().find("2014-13-45"), std::string::npos) << e.Description();
+      EXPECT_EQ(testsupport::ParseErrorTrail(e.Source()).procedures,
+                (std::vector<std::string>{"clsPriceListD.ExtractDateKey", "clsPriceListD.FindOverlapOnArray",
+                                          "clsPriceListD.CheckForOverlapsOnArray"}))
+          << e.Source();
+      EXPECT_EQ(o.CurrentRow(), c.failsAt) << "row " << c.bad;
+    }
+  }
 }
 
 TEST(clsPriceListD, MembersByName) {
