@@ -39,9 +39,10 @@ ColumnIndex::RowSet* ColumnIndex::SetFor(const com::Variant& value, bool create)
   if (type == com::VarType::Empty) return &m_empty;
   if (type == com::VarType::Null) return &m_null;
   if (const auto text = value.IfString()) {
-    const auto it = m_text.find(*text);
-    if (it != m_text.end()) return &it->second;
-    return create ? &m_text.try_emplace(std::string(*text)).first->second : nullptr;
+    const size_t hash = HashOf(*text);
+    if (create) return &m_text[hash];
+    const auto it = m_text.find(hash);
+    return it == m_text.end() ? nullptr : &it->second;
   }
   if (IsNumberKind(type)) {
     const double number = value.ToDouble();
@@ -65,17 +66,23 @@ void ColumnIndex::Remove(int32_t row, const com::Variant& value) {
   // Drop emptied groups so that a column whose values keep changing does not grow without end.
   if (rows->empty()) {
     if (const auto text = value.IfString()) {
-      m_text.erase(m_text.find(*text));
+      m_text.erase(HashOf(*text));
     } else if (rows != &m_empty && rows != &m_null && rows != &m_nan) {
       m_numbers.erase(value.ToDouble());
     }
   }
 }
 
-int32_t ColumnIndex::FindFrom(int32_t start, const com::Variant& value) const {
-  auto text = [this](std::string_view key) {
-    const auto it = m_text.find(key);
-    return it == m_text.end() ? nullptr : &it->second;
+int32_t ColumnIndex::FindFrom(int32_t start, const com::Variant& value, const CellAt& cellAt) const {
+  // The first row from start on whose text is key; the rows of a hash hold other texts only when
+  // hashes collide.
+  auto textRow = [&](std::string_view key) {
+    const auto it = m_text.find(HashOf(key));
+    if (it == m_text.end()) return -1;
+    for (auto row = it->second.lower_bound(start); row != it->second.end(); ++row) {
+      if (*cellAt(*row).IfString() == key) return *row;
+    }
+    return -1;
   };
   auto number = [this](double key) {
     const auto it = m_numbers.find(key);
@@ -84,11 +91,10 @@ int32_t ColumnIndex::FindFrom(int32_t start, const com::Variant& value) const {
   const com::VarType type = value.Type();
   if (type == com::VarType::Null) return FirstFrom(&m_null, start);
   if (type == com::VarType::Empty) {
-    return Earliest({FirstFrom(&m_empty, start), FirstFrom(text(""), start), FirstFrom(number(0.0), start),
-                     FirstFrom(&m_nan, start)});
+    return Earliest({FirstFrom(&m_empty, start), textRow(""), FirstFrom(number(0.0), start), FirstFrom(&m_nan, start)});
   }
   if (const auto key = value.IfString()) {
-    return Earliest({FirstFrom(text(*key), start), key->empty() ? FirstFrom(&m_empty, start) : -1});
+    return Earliest({textRow(*key), key->empty() ? FirstFrom(&m_empty, start) : -1});
   }
   const double key = value.ToDouble();
   return Earliest(

@@ -5,9 +5,12 @@
 // Empty counts as "" against text and as 0 against numbers, numbers compare by value whatever
 // their type (Long, Double, Boolean, Date), and a NaN is equivalent to every number. Objects,
 // cell errors and arrays are not grouped; a search for one of them walks the column.
+// Texts are grouped by their hash, not by a copy of each: a search checks the cells of the rows
+// it finds against the text, so texts whose hashes collide are told apart.
 // Internal to the library: rows are offsets from the array's first row.
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -21,25 +24,23 @@ class ColumnIndex {
  public:
   // Whether FindFrom can answer a search for this value.
   static bool CanAnswer(const com::Variant& value);
+  // The column's cell at a row.
+  using CellAt = std::function<const com::Variant&(int32_t row)>;
 
   void Add(int32_t row, const com::Variant& value);
   void Remove(int32_t row, const com::Variant& value);
 
   // The first row at or after start whose value is equivalent to value, or -1 when none.
   // The value must be one that CanAnswer accepts.
-  int32_t FindFrom(int32_t start, const com::Variant& value) const;
+  int32_t FindFrom(int32_t start, const com::Variant& value, const CellAt& cellAt) const;
 
  private:
   using RowSet = std::set<int32_t>;
-  // Looked up by the text a value holds, without making a string of it.
-  struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-  };
+  static size_t HashOf(std::string_view text) { return std::hash<std::string_view>()(text); }
 
   RowSet* SetFor(const com::Variant& value, bool create);
 
-  std::unordered_map<std::string, RowSet, TextHash, std::equal_to<>> m_text;
+  std::unordered_map<size_t, RowSet> m_text;  // by the hash of the text
   std::unordered_map<double, RowSet> m_numbers;
   RowSet m_empty;
   RowSet m_null;

@@ -343,7 +343,8 @@ int32_t XArrayDB::Find(int32_t startRow, int32_t column, const com::Variant& val
   const int64_t start = std::max<int64_t>(0, static_cast<int64_t>(startRow) - a.lowerRow);
   if (start >= a.RowCount()) return -1;
   if (a.RowCount() >= kIndexMinRows && ColumnIndex::CanAnswer(value)) {
-    const int32_t found = a.IndexOf(c).FindFrom(static_cast<int32_t>(start), value);
+    const int32_t found = a.IndexOf(c).FindFrom(static_cast<int32_t>(start), value,
+                                                [&a, c](int32_t row) -> const com::Variant& { return a.Cell(row, c); });
     return found < 0 ? -1 : a.lowerRow + found;
   }
   for (size_t r = static_cast<size_t>(start); r < a.rows.size(); ++r) {
