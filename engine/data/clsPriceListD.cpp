@@ -1015,7 +1015,8 @@ int32_t clsPriceListD::FindOverlapOnArray(int32_t lCurrentRow, bool bIgnoreIdent
   }
 }
 
-int32_t clsPriceListD::LoadDateRangeGroup(int32_t groupStart, DateRangeGroup& group, clsPriceListD& scratch) {
+int32_t clsPriceListD::LoadDateRangeGroup(int32_t groupStart, DateRangeGroup& group, clsPriceListD& scratch,
+                                          int32_t& scratchRow) {
   // The other rows' ranges are their keys', as the row-by-row scan reads them. A key that cannot
   // be decoded leaves the group to that scan, which raises its error where it always did.
   group = DateRangeGroup();
@@ -1026,13 +1027,16 @@ int32_t clsPriceListD::LoadDateRangeGroup(int32_t groupStart, DateRangeGroup& gr
   int32_t i = groupStart;
   try {
     for (; i <= rows - 1; ++i) {
-      scratch.ExtractKeyOf(a.Value(i, colKey));
+      // The first row is most often the one after the group before, decoded when that was loaded.
+      if (i != scratchRow) scratch.ExtractKeyOf(a.Value(i, colKey));
       if (!scratch.InGroupOf(codes)) break;
       group.Add(i, scratch.m_dtPriceStartDate, scratch.m_dtPriceEndDate);
     }
   } catch (const com::Error&) {
+    scratchRow = -1;
     return -1;
   }
+  scratchRow = i <= rows - 1 ? i : -1;
   return i;
 }
 
@@ -1049,16 +1053,17 @@ int32_t clsPriceListD::CheckForOverlapsOnArray() {
     // symmetric.
     DateRangeGroup group;
     bool bGroupSorted = false;
-    // Loading a group decodes the keys of its rows and of the row after it (groupEnd, decoded into
+    // Loading a group decodes the keys of its rows and of the row after it (nextRow, decoded into
     // next), so those rows are not decoded again: of a group's own rows, whose codes the record
     // holds already, and of the row after it only the dates are read.
     int32_t groupEnd = -1;
     clsPriceListD next;
+    int32_t nextRow = -1;
     trap.Line(2);
     StartReadXArray();
     trap.Line(3);
     while (CurrentRow() + 1 <= groupEnd ? ReadNextDatesXArray() : ReadNextKeyXArray()) {
-      if (CurrentRow() == groupEnd) {
+      if (CurrentRow() == nextRow) {
         m_sProductCode = next.m_sProductCode;
         m_sCustomerCode = next.m_sCustomerCode;
       }
@@ -1066,7 +1071,7 @@ int32_t clsPriceListD::CheckForOverlapsOnArray() {
       const bool bNewGroup = m_sProductCode != sPrevProduct || m_sCustomerCode != sPrevCustomer;
       if (bNewGroup) groupStart = CurrentRow();
       if (bNewGroup || CurrentRow() == 0) {
-        groupEnd = LoadDateRangeGroup(groupStart, group, next);
+        groupEnd = LoadDateRangeGroup(groupStart, group, next, nextRow);
         bGroupSorted = groupEnd >= 0 && group.IsWellFormed();
       }
       trap.Line(5);

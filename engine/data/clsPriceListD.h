@@ -228,9 +228,10 @@ class clsPriceListD : public com::Dispatch {
   // Whether every key is a text and no key is less than the one before it.
   bool KeysInOrder();
   // Fills group with the ranges of the record's group from groupStart on and gives the row after
-  // the group's last, whose key scratch holds decoded (when there is one); -1 when a key cannot
-  // be decoded and the rows must be checked one by one.
-  int32_t LoadDateRangeGroup(int32_t groupStart, DateRangeGroup& group, clsPriceListD& scratch);
+  // the group's last; -1 when a key cannot be decoded and the rows must be checked one by one.
+  // scratch decodes the keys: scratchRow names the row whose key it holds (-1 for none), on entry
+  // so that it is not decoded again and on return (the row after the group, when there is one).
+  int32_t LoadDateRangeGroup(int32_t groupStart, DateRangeGroup& group, clsPriceListD& scratch, int32_t& scratchRow);
   // bKeyKept: the row's key is left as it stands (the record's codes and dates are the row's).
   void WriteArrayRow(int32_t r, bool bNewRow, bool bKeyKept = false);
   void TakeAbsentDetails(const clsPriceListD& oStored);
