@@ -144,12 +144,10 @@ void clsPriceListD::SageConnection(std::shared_ptr<contracts::ErpConnection> con
   Recordset()->ActiveConnection(m_oConnection ? m_oConnection->AdoConnection() : nullptr);
 }
 
-const std::shared_ptr<xarray::XArrayDB>& clsPriceListD::XArray() {
-  if (!m_oXArray) {
-    // Created with the price-list layout, so rows can be added before any clear or load.
-    m_oXArray = std::make_shared<xarray::XArrayDB>();
-    m_oXArray->ReDim(0, -1, 0, kPriceListColumns - 1);
-  }
+const std::shared_ptr<xarray::XArrayDB>& clsPriceListD::CreateXArray() {
+  // Created with the price-list layout, so rows can be added before any clear or load.
+  m_oXArray = std::make_shared<xarray::XArrayDB>();
+  m_oXArray->ReDim(0, -1, 0, kPriceListColumns - 1);
   return m_oXArray;
 }
 

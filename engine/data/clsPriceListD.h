@@ -80,8 +80,8 @@ class clsPriceListD : public com::Dispatch {
   void IsPrice(bool value) { m_bIsPrice = value; }
   bool IsNewPrice() const { return m_bIsNewPrice; }
   void IsNewPrice(bool value) { m_bIsNewPrice = value; }
-  // The array, created on first use.
-  const std::shared_ptr<xarray::XArrayDB>& XArray();
+  // The array, created on first use. (Inline: the walks of the array reach it for every cell.)
+  const std::shared_ptr<xarray::XArrayDB>& XArray() { return m_oXArray ? m_oXArray : CreateXArray(); }
   // The sales price table in sales mode, the purchase price table for any other mode.
   std::string TableName();
   eOrvPriceMode PriceMode() const { return m_ePriceMode; }
@@ -202,6 +202,7 @@ class clsPriceListD : public com::Dispatch {
   // The connection, or "Object variable or With block variable not set" (91) without one.
   static std::shared_ptr<contracts::ErpConnection> Required(
       const std::shared_ptr<contracts::ErpConnection>& connection);
+  const std::shared_ptr<xarray::XArrayDB>& CreateXArray();
   std::string ProductCustomerKey() const;
   // A product and customer as list keys hold them: cut to their widths, trailing spaces dropped.
   struct KeyCodes {
