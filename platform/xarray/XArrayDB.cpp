@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <new>
 #include <numeric>
-#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -50,20 +50,22 @@ int32_t CheckedCount(int64_t count, const std::string& what) {
 }
 
 // One key value of one row, converted once so that comparing never fails halfway through a sort.
-// A cell's own text is viewed where it stands (no row moves until the order is known); a text
-// made by a conversion is owned.
+// A text is a view: of the cell's own text where it stands (no row moves until the order is
+// known), or of the text a conversion made, kept aside for the sort.
 struct SortValue {
   // Null, NaN, number, text, object, cell error, array: the order CompareValues gives the kinds.
   enum Rank : uint8_t { Null, NaN, Number, Text, Object, ErrorCode, Array };
   Rank rank = Null;
   double number = 0;
-  std::string_view cellText;
-  std::optional<std::string> converted;
-
-  std::string_view Chars() const { return converted ? std::string_view(*converted) : cellText; }
+  std::string_view text;
 };
 
-SortValue ConvertedText(std::string text) { return {SortValue::Text, 0, {}, std::move(text)}; }
+// The texts conversions made during one sort; a deque, so that they stay where they are.
+using ConvertedTexts = std::deque<std::string>;
+
+SortValue ConvertedText(ConvertedTexts& converted, std::string text) {
+  return {SortValue::Text, 0, converted.emplace_back(std::move(text))};
+}
 
 int CompareSortValues(const SortValue& a, const SortValue& b) {
   if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
@@ -71,7 +73,7 @@ int CompareSortValues(const SortValue& a, const SortValue& b) {
     case SortValue::Number:
     case SortValue::ErrorCode: return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
     case SortValue::Text: {
-      const int c = a.Chars().compare(b.Chars());
+      const int c = a.text.compare(b.text);
       return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
     default: return 0;
@@ -79,30 +81,30 @@ int CompareSortValues(const SortValue& a, const SortValue& b) {
 }
 
 SortValue NumberValue(double number) {
-  return std::isnan(number) ? SortValue{SortValue::NaN, 0, {}, {}} : SortValue{SortValue::Number, number, {}, {}};
+  return std::isnan(number) ? SortValue{SortValue::NaN, 0, {}} : SortValue{SortValue::Number, number, {}};
 }
 
 SortValue DefaultValue(const com::Variant& value, bool emptyAsText) {
   switch (value.Type()) {
     case com::VarType::Null: return {};
     case com::VarType::Empty:
-      return emptyAsText ? SortValue{SortValue::Text, 0, {}, {}} : SortValue{SortValue::Number, 0, {}, {}};
-    case com::VarType::String: return {SortValue::Text, 0, *value.IfString(), {}};
+      return emptyAsText ? SortValue{SortValue::Text, 0, {}} : SortValue{SortValue::Number, 0, {}};
+    case com::VarType::String: return {SortValue::Text, 0, *value.IfString()};
     case com::VarType::Long:
     case com::VarType::Double:
     case com::VarType::Boolean:
     case com::VarType::Date: return NumberValue(value.ToDouble());
-    case com::VarType::Object: return {SortValue::Object, 0, {}, {}};
-    case com::VarType::Error: return {SortValue::ErrorCode, static_cast<double>(value.ToErrorValue().code), {}, {}};
-    default: return {SortValue::Array, 0, {}, {}};
+    case com::VarType::Object: return {SortValue::Object, 0, {}};
+    case com::VarType::Error: return {SortValue::ErrorCode, static_cast<double>(value.ToErrorValue().code), {}};
+    default: return {SortValue::Array, 0, {}};
   }
 }
 
-SortValue TypedValue(const com::Variant& value, SortType type) {
+SortValue TypedValue(const com::Variant& value, SortType type, ConvertedTexts& converted) {
   if (value.IsNull()) return {};
   switch (type) {
-    case SortType::String: return ConvertedText(value.ToString());
-    case SortType::StringNoCase: return ConvertedText(base::LowerCase(value.ToString()));
+    case SortType::String: return ConvertedText(converted, value.ToString());
+    case SortType::StringNoCase: return ConvertedText(converted, base::LowerCase(value.ToString()));
     case SortType::Number: return NumberValue(value.ToDouble());
     case SortType::Date: return NumberValue(value.ToDate().Value());
     case SortType::Default: break;
@@ -378,6 +380,7 @@ void XArrayDB::QuickSort(int32_t firstRow, int32_t lastRow, std::span<const Sort
   const size_t last = a.RowOffset(lastRow, "QuickSort");
   const size_t count = last - first + 1;
 
+  ConvertedTexts converted;
   std::vector<std::vector<SortValue>> values(keys.size());
   for (size_t k = 0; k < keys.size(); ++k) {
     const size_t c = columns[k];
@@ -390,7 +393,7 @@ void XArrayDB::QuickSort(int32_t firstRow, int32_t lastRow, std::span<const Sort
       const com::Variant& cell = a.Cell(r, c);
       try {
         values[k].push_back(keys[k].type == SortType::Default ? DefaultValue(cell, emptyAsText)
-                                                              : TypedValue(cell, keys[k].type));
+                                                              : TypedValue(cell, keys[k].type, converted));
       } catch (const com::Error& e) {
         throw com::Error(e.Number(), kSource,
                          e.Description() + " (QuickSort: the value at row " +
