@@ -1,6 +1,8 @@
-// Reading a price list's cells by range name and row, as an upload does for every row and column,
-// against reading the same cells at places resolved once beforehand (the floor the named read
-// can reach). The sheet holds 5,000 rows of a product, a price and a date column.
+// Reading a price list's cells as an upload reads them, each column taken once for the list and
+// then read by row, against reading the same cells at places resolved once beforehand (the floor
+// such reads can reach). The read by range name and row, which finds the range again for every
+// cell, is timed too and shown for information. The sheet holds 5,000 rows of a product, a price
+// and a date column.
 //   bench_cell_reads [rounds = 7]
 
 #include <cstdio>
@@ -42,6 +44,23 @@ Totals ReadByName(rangekit::RangeList& list) {
   return t;
 }
 
+// Through columns of the range list, taken once as an upload takes them for each list.
+Totals ReadByColumn(rangekit::RangeList& list) {
+  Totals t;
+  std::string text;
+  double number = 0;
+  com::Date date;
+  const auto product = list.Column("product");
+  const auto price = list.Column("sop_price01");
+  const auto start = list.Column("sop_start_date01");
+  for (int row = 1; row <= kRows; ++row) {
+    if (product->GetText(text, row)) t.textBytes += text.size();
+    if (price->GetNumber(number, row)) t.numbers += number;
+    if (start->GetDate(date, row)) t.dates += date.Value();
+  }
+  return t;
+}
+
 // The same cells at their rows and columns, the columns found once.
 Totals ReadResolved(excel::Worksheet& sheet) {
   Totals t;
@@ -78,15 +97,20 @@ int main(int argc, char** argv) {
 
   rangekit::RangeList list;
   list.Worksheet(sheet);
-  if (!(ReadByName(list) == ReadResolved(*sheet))) {
-    std::fprintf(stderr, "the named and the resolved reads disagree\n");
+  const Totals floor = ReadResolved(*sheet);
+  if (!(ReadByColumn(list) == floor) || !(ReadByName(list) == floor)) {
+    std::fprintf(stderr, "the reads through columns, by name and at resolved places disagree\n");
     return 1;
   }
   const auto times = bench::Alternate(
+      rounds, [&] { ReadByColumn(list); }, [&] { ReadResolved(*sheet); });
+  const auto byName = bench::Alternate(
       rounds, [&] { ReadByName(list); }, [&] { ReadResolved(*sheet); });
   const double reads = 3.0 * kRows;
   std::printf("cell reads of %d rows x 3 columns (median of %d):\n", kRows, std::max(rounds, 5));
-  std::printf("  by range name and row: %8.3f us a read\n", times.subject / reads * 1e6);
-  std::printf("  at resolved places:    %8.3f us a read\n", times.baseline / reads * 1e6);
+  std::printf("  through columns taken once: %8.3f us a read\n", times.subject / reads * 1e6);
+  std::printf("  at resolved places:         %8.3f us a read\n", times.baseline / reads * 1e6);
+  std::printf("  by range name and row:      %8.3f us a read (%.2f times the places, for information)\n",
+              byName.subject / reads * 1e6, byName.subject / byName.baseline);
   return bench::PrintRatios({{"cell_reads", times.subject / times.baseline, 1.5}});
 }

@@ -5,6 +5,7 @@
 
 #include "components/common/IsBlank.h"
 #include "components/rangekit/RangeAdministrator.h"
+#include "components/rangekit/RangeColumn.h"
 #include "platform/base/Text.h"
 #include "platform/com/Error.h"
 
@@ -40,6 +41,18 @@ std::optional<xlsx::Area> ParseAddress(std::string_view text, std::string& sheet
     text = text.substr(bang + 1);
   }
   return xlsx::Area::Parse(text);
+}
+
+// The cell of row lRow in a range placed at area; nothing when it is not placed. A row outside
+// the range fails naming both.
+std::optional<std::pair<int32_t, int32_t>> CellIn(const std::optional<xlsx::Area>& area, const std::string& name,
+                                                  int32_t lRow) {
+  if (!area) return std::nullopt;
+  if (lRow < 1 || lRow > area->Rows()) {
+    Fail(com::vbErr::SubscriptOutOfRange, "Row " + std::to_string(lRow) + " is outside range " + name + " (" +
+                                              area->ToString() + ", rows 1 to " + std::to_string(area->Rows()) + ")");
+  }
+  return std::make_pair(area->top + lRow - 1, area->left);
 }
 
 // Empty cells and cells holding the empty text hold no value.
@@ -121,20 +134,37 @@ std::string RangeList::PlacedAddress(const std::string& name) {
 }
 
 std::optional<std::pair<int32_t, int32_t>> RangeList::CellOf(const std::string& name, int32_t lRow) {
-  const auto area = Sheet().FindName(name);
-  if (!area) return std::nullopt;
-  if (lRow < 1 || lRow > area->Rows()) {
-    Fail(com::vbErr::SubscriptOutOfRange, "Row " + std::to_string(lRow) + " is outside range " + name + " (" +
-                                              area->ToString() + ", rows 1 to " + std::to_string(area->Rows()) + ")");
-  }
-  return std::make_pair(area->top + lRow - 1, area->left);
+  return CellIn(Sheet().FindName(name), name, lRow);
 }
 
 bool RangeList::GetText(const std::string& name, std::string& value, int32_t lRow) {
+  value.clear();  // also when the list has no sheet
+  const SheetAccess& sheet = Sheet();
+  return ReadText(sheet, sheet.FindName(name), name, lRow, value);
+}
+
+bool RangeList::GetNumber(const std::string& name, double& value, int32_t lRow) {
+  value = 0;
+  const SheetAccess& sheet = Sheet();
+  return ReadNumber(sheet, sheet.FindName(name), name, lRow, value);
+}
+
+bool RangeList::GetDate(const std::string& name, com::Date& value, int32_t lRow) {
+  value = com::Date();
+  const SheetAccess& sheet = Sheet();
+  return ReadDate(sheet, sheet.FindName(name), name, lRow, value);
+}
+
+std::unique_ptr<contracts::IrColumn> RangeList::Column(const std::string& name) {
+  return std::make_unique<RangeColumn>(*this, name);
+}
+
+bool RangeList::ReadText(const SheetAccess& sheet, const std::optional<xlsx::Area>& area, const std::string& name,
+                         int32_t lRow, std::string& value) {
   value.clear();
-  const auto cell = CellOf(name, lRow);
+  const auto cell = CellIn(area, name, lRow);
   if (!cell) return false;
-  const com::Variant v = m_sheet->Value(cell->first, cell->second);
+  const com::Variant v = sheet.Value(cell->first, cell->second);
   if (!HoldsValue(v)) return false;
   if (v.IsError()) {
     Fail(com::vbErr::TypeMismatch,
@@ -148,11 +178,12 @@ bool RangeList::GetText(const std::string& name, std::string& value, int32_t lRo
   return true;
 }
 
-bool RangeList::GetNumber(const std::string& name, double& value, int32_t lRow) {
+bool RangeList::ReadNumber(const SheetAccess& sheet, const std::optional<xlsx::Area>& area, const std::string& name,
+                           int32_t lRow, double& value) {
   value = 0;
-  const auto cell = CellOf(name, lRow);
+  const auto cell = CellIn(area, name, lRow);
   if (!cell) return false;
-  const com::Variant v = m_sheet->Value(cell->first, cell->second);
+  const com::Variant v = sheet.Value(cell->first, cell->second);
   if (!HoldsValue(v)) return false;
   if (const double* d = v.IfDouble()) {
     value = *d;
@@ -174,11 +205,12 @@ bool RangeList::GetNumber(const std::string& name, double& value, int32_t lRow) 
   return true;
 }
 
-bool RangeList::GetDate(const std::string& name, com::Date& value, int32_t lRow) {
+bool RangeList::ReadDate(const SheetAccess& sheet, const std::optional<xlsx::Area>& area, const std::string& name,
+                         int32_t lRow, com::Date& value) {
   value = com::Date();
-  const auto cell = CellOf(name, lRow);
+  const auto cell = CellIn(area, name, lRow);
   if (!cell) return false;
-  const com::Variant v = m_sheet->Value(cell->first, cell->second);
+  const com::Variant v = sheet.Value(cell->first, cell->second);
   if (!HoldsValue(v)) return false;
   if (const auto text = v.IfString(); text != nullptr && common::IsBlank(*text)) return false;
   if (v.IfDate() != nullptr || v.IfDouble() != nullptr || v.IfLong() != nullptr || v.IsString()) {

@@ -49,6 +49,15 @@ class RangeList : public contracts::IrList {
   bool GetText(const std::string& name, std::string& value, int32_t lRow) override;
   bool GetNumber(const std::string& name, double& value, int32_t lRow) override;
   bool GetDate(const std::string& name, com::Date& value, int32_t lRow) override;
+  std::unique_ptr<contracts::IrColumn> Column(const std::string& name) override;
+  // The reads of row lRow of the range name placed at area (nothing: not placed), whether by
+  // name or through a column, so both give the same values and the same errors.
+  static bool ReadText(const SheetAccess& sheet, const std::optional<xlsx::Area>& area, const std::string& name,
+                       int32_t lRow, std::string& value);
+  static bool ReadNumber(const SheetAccess& sheet, const std::optional<xlsx::Area>& area, const std::string& name,
+                         int32_t lRow, double& value);
+  static bool ReadDate(const SheetAccess& sheet, const std::optional<xlsx::Area>& area, const std::string& name,
+                       int32_t lRow, com::Date& value);
   void SetText(const std::string& name, const std::string& value, int32_t lRow) override;
   void SetNumber(const std::string& name, double value, int32_t lRow) override;
   void SetDate(const std::string& name, com::Date value, int32_t lRow) override;
@@ -80,12 +89,13 @@ class RangeList : public contracts::IrList {
   // or there is no owner.
   // The owner's refusal of the placed ranges, as it raised it (number, source, description).
   std::optional<com::Error> ValidateWithOwner();
+  // The sheet's side of the list; fails with error 91 when no worksheet was given.
+  const SheetAccess& Sheet() const;
 
  protected:
   const com::MemberTable& Members() const override;
 
  private:
-  const SheetAccess& Sheet() const;
   // The area of a placed range and the cell of row lRow in it; nothing when not placed. A row
   // outside the range fails naming both.
   std::optional<std::pair<int32_t, int32_t>> CellOf(const std::string& name, int32_t lRow);

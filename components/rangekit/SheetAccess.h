@@ -25,6 +25,8 @@ class SheetAccess {
 
   const std::shared_ptr<excel::Worksheet>& Sheet() const { return m_sheet; }
   std::string SheetName() const;
+  // Counts the changes of the workbook's names and sheets, which move what a name refers to.
+  uint64_t NamesRevision() const;
 
   // The area of the name as seen from the sheet (its own names first, then the workbook's),
   // when the name refers to a rectangle of this sheet. Resolved once and kept until the

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/contracts/IrColumn.h"
 #include "engine/contracts/RangeDefinition.h"
 #include "engine/contracts/RangeGroups.h"
 #include "platform/com/Date.h"
@@ -74,6 +75,10 @@ class IrList : public com::Dispatch {
   virtual bool GetText(const std::string& name, std::string& value, int32_t lRow) = 0;
   virtual bool GetNumber(const std::string& name, double& value, int32_t lRow) = 0;
   virtual bool GetDate(const std::string& name, com::Date& value, int32_t lRow) = 0;
+  // The range of that name for reading row after row, as GetText, GetNumber and GetDate read it
+  // (a name the sheet lacks reads as no value). The column reads through this list and must
+  // not outlive it.
+  virtual std::unique_ptr<IrColumn> Column(const std::string& name) = 0;
   // Writes row lRow of a range; no effect and no error for a name the sheet lacks.
   virtual void SetText(const std::string& name, const std::string& value, int32_t lRow) = 0;
   virtual void SetNumber(const std::string& name, double value, int32_t lRow) = 0;

@@ -447,6 +447,23 @@ const clsPriceListSheet::DetailNames& clsPriceListSheet::CurrentDetailNames() {
   return n;
 }
 
+clsPriceListSheet::DetailColumns& clsPriceListSheet::CurrentDetailColumns() {
+  DetailColumns& c = m_detailColumns;
+  if (c.product && c.mode == m_ePriceMode && c.index == m_iPriceIndex) return c;
+  const DetailNames& names = CurrentDetailNames();
+  c.product = m_oIrList->Column("product");
+  c.customer = m_oIrList->Column("customer");
+  c.startDate = m_oIrList->Column(names.startDate);
+  c.endDate = m_oIrList->Column(names.endDate);
+  c.newPrice = m_oIrList->Column(names.newPrice);
+  c.price = m_oIrList->Column(names.price);
+  c.unitCode = m_oIrList->Column(names.unitCode);
+  c.vat = m_oIrList->Column(names.vat);
+  c.mode = m_ePriceMode;
+  c.index = m_iPriceIndex;
+  return c;
+}
+
 void clsPriceListSheet::GetDetailRanges() {
   ErrorTrap trap("GetDetailRanges", kSheetModule);
   try {
@@ -456,33 +473,33 @@ void clsPriceListSheet::GetDetailRanges() {
     std::string text;
     double number = 0;
     com::Date date;
-    const DetailNames& names = CurrentDetailNames();
+    DetailColumns& columns = CurrentDetailColumns();
     trap.Line(2);
-    line.IsProductCode(m_oIrList->GetText("product", text, m_lRow));
+    line.IsProductCode(columns.product->GetText(text, m_lRow));
     line.ProductCode(text);
     trap.Line(3);
     if (m_ePriceMode == eSOPPriceList) {
       // a purchase row carries no customer: its supplier is the list's
-      line.IsCustomer(m_oIrList->GetText("customer", text, m_lRow));
+      line.IsCustomer(columns.customer->GetText(text, m_lRow));
       line.Customer(text);
     }
     trap.Line(4);
-    line.IsStartDate(m_oIrList->GetDate(names.startDate, date, m_lRow));
+    line.IsStartDate(columns.startDate->GetDate(date, m_lRow));
     line.StartDate(date);
     trap.Line(5);
-    line.IsEndDate(m_oIrList->GetDate(names.endDate, date, m_lRow));
+    line.IsEndDate(columns.endDate->GetDate(date, m_lRow));
     line.EndDate(date);
     trap.Line(6);
-    line.IsNewPrice(m_oIrList->GetNumber(names.newPrice, number, m_lRow));
+    line.IsNewPrice(columns.newPrice->GetNumber(number, m_lRow));
     line.NewPrice(number);
     trap.Line(7);
-    line.IsPrice(m_oIrList->GetNumber(names.price, number, m_lRow));
+    line.IsPrice(columns.price->GetNumber(number, m_lRow));
     line.price(number);
     trap.Line(8);
-    line.IsUnitCode(m_oIrList->GetText(names.unitCode, text, m_lRow));
+    line.IsUnitCode(columns.unitCode->GetText(text, m_lRow));
     line.UnitCode(text);
     trap.Line(9);
-    line.IsVatIndicator(m_oIrList->GetText(names.vat, text, m_lRow));
+    line.IsVatIndicator(columns.vat->GetText(text, m_lRow));
     line.VATIndicator(text);
   } catch (...) {
     trap.Reraise();

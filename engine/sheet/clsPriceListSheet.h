@@ -139,6 +139,14 @@ class clsPriceListSheet : public BrowseSheet {
     std::string startDate, endDate, newPrice, price, unitCode, vat;
   };
   const DetailNames& CurrentDetailNames();
+  // The columns GetDetailRanges reads for every row of the current list, taken once per list:
+  // finding each cell's range by its name would cost more than reading the cell.
+  struct DetailColumns {
+    eOrvPriceMode mode = eSOPPriceList;
+    int16_t index = -1;
+    std::unique_ptr<contracts::IrColumn> product, customer, startDate, endDate, newPrice, price, unitCode, vat;
+  };
+  DetailColumns& CurrentDetailColumns();
 
   std::shared_ptr<contracts::IrList> m_oIrList;
   std::shared_ptr<excel::Worksheet> m_xlsWrkActive;
@@ -149,6 +157,7 @@ class clsPriceListSheet : public BrowseSheet {
   int32_t m_lRow = 0;
   int16_t m_iStockValueDecPlaces = 2;
   DetailNames m_detailNames;
+  DetailColumns m_detailColumns;  // reads through m_oIrList, so declared after it
 };
 
 }  // namespace OrvPriceListEx

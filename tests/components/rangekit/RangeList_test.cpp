@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "RangeKitFixture.h"
 #include "platform/com/ClassRegistry.h"
@@ -75,7 +76,35 @@ TEST_F(RangeListTest, NamesAPersonPlacedAreFoundAsTheSheetSeesThem) {
                    "Range sop_start_date01 is not placed on sheet Prices");
 }
 
-TEST_F(RangeListTest, ReadsGiveTheValueAndWhetherTheCellHoldsOne) {
+// Reads by name and reads through a column taken once must agree in every case, errors
+// included, so these run both ways. A column is taken at the first read of its name and kept
+// across the name changes that follow, as a list's columns are kept for all its rows.
+class RangeReadTest : public RangeKitFixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  bool Text(const std::string& name, std::string& value, int32_t row) {
+    return GetParam() ? ColumnOf(name).GetText(value, row) : list->GetText(name, value, row);
+  }
+  bool Number(const std::string& name, double& value, int32_t row) {
+    return GetParam() ? ColumnOf(name).GetNumber(value, row) : list->GetNumber(name, value, row);
+  }
+  bool Date(const std::string& name, com::Date& value, int32_t row) {
+    return GetParam() ? ColumnOf(name).GetDate(value, row) : list->GetDate(name, value, row);
+  }
+
+ private:
+  contracts::IrColumn& ColumnOf(const std::string& name) {
+    auto& column = columns[name];
+    if (!column) column = list->Column(name);
+    return *column;
+  }
+  std::map<std::string, std::unique_ptr<contracts::IrColumn>> columns;
+};
+
+INSTANTIATE_TEST_SUITE_P(Reads, RangeReadTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "ThroughAColumn" : "ByName";
+});
+
+TEST_P(RangeReadTest, ReadsGiveTheValueAndWhetherTheCellHoldsOne) {
   list->PlaceRange("product", "A2:A11");
   list->PlaceRange("sop_price01", "B2:B11");
   list->PlaceRange("sop_start_date01", "C2:C11");
@@ -88,95 +117,103 @@ TEST_F(RangeListTest, ReadsGiveTheValueAndWhetherTheCellHoldsOne) {
   Put("C3", "2024-04-30");
 
   std::string text = "left over";
-  EXPECT_TRUE(list->GetText("product", text, 1));
+  EXPECT_TRUE(Text("product", text, 1));
   EXPECT_EQ(text, "P100");
-  EXPECT_TRUE(list->GetText("product", text, 2));
+  EXPECT_TRUE(Text("product", text, 2));
   EXPECT_EQ(text, "42");
-  EXPECT_TRUE(list->GetText("product", text, 3)) << "blanks are a value; the reader decides";
-  EXPECT_FALSE(list->GetText("product", text, 5));
+  EXPECT_TRUE(Text("product", text, 3)) << "blanks are a value; the reader decides";
+  EXPECT_FALSE(Text("product", text, 5));
   EXPECT_EQ(text, "");
 
   double number = -1;
-  EXPECT_TRUE(list->GetNumber("sop_price01", number, 1));
+  EXPECT_TRUE(Number("sop_price01", number, 1));
   EXPECT_EQ(number, 12.5);
-  EXPECT_TRUE(list->GetNumber("sop_price01", number, 2));
+  EXPECT_TRUE(Number("sop_price01", number, 2));
   EXPECT_EQ(number, 7);
-  EXPECT_FALSE(list->GetNumber("sop_price01", number, 3));
+  EXPECT_FALSE(Number("sop_price01", number, 3));
   EXPECT_EQ(number, 0);
 
   com::Date date;
-  EXPECT_TRUE(list->GetDate("sop_start_date01", date, 1));
+  EXPECT_TRUE(Date("sop_start_date01", date, 1));
   EXPECT_EQ(date, com::Date::FromYmd(2024, 3, 1));
-  EXPECT_TRUE(list->GetDate("sop_start_date01", date, 2));
+  EXPECT_TRUE(Date("sop_start_date01", date, 2));
   EXPECT_EQ(date, com::Date::FromYmd(2024, 4, 30));
 
   // a name the sheet lacks: not found, no error
-  EXPECT_FALSE(list->GetText("sop_price_list01", text, 1));
-  EXPECT_FALSE(list->GetNumber("no_such_range", number, 1));
+  EXPECT_FALSE(Text("sop_price_list01", text, 1));
+  EXPECT_FALSE(Number("no_such_range", number, 1));
 }
 
-TEST_F(RangeListTest, ReadsFollowTheNameWhenItIsMovedShadowedOrDeleted) {
+TEST_P(RangeReadTest, ReadsFollowTheNameWhenItIsMovedShadowedOrDeleted) {
   // Each step reads the name first, so a reader that kept a stale place would give the old cell.
   Put("A2", "workbook");
   Put("D2", "sheet");
   Put("E2", "moved");
   std::string text;
   book->Names()->Add("product", "=Prices!$A$2:$A$11");
-  ASSERT_TRUE(list->GetText("product", text, 1));
+  ASSERT_TRUE(Text("product", text, 1));
   EXPECT_EQ(text, "workbook");
   sheet->Names()->Add("product", "=Prices!$D$2:$D$11");  // the sheet's own name comes first
-  ASSERT_TRUE(list->GetText("product", text, 1));
+  ASSERT_TRUE(Text("product", text, 1));
   EXPECT_EQ(text, "sheet");
   sheet->Names()->Item("product")->RefersTo("=Prices!$E$2:$E$11");
-  ASSERT_TRUE(list->GetText("PRODUCT", text, 1));
+  ASSERT_TRUE(Text("PRODUCT", text, 1));
   EXPECT_EQ(text, "moved");
   sheet->Names()->Item("product")->Delete();
-  ASSERT_TRUE(list->GetText("product", text, 1));
+  ASSERT_TRUE(Text("product", text, 1));
   EXPECT_EQ(text, "workbook");
   book->Names()->Item("product")->Delete();
-  EXPECT_FALSE(list->GetText("product", text, 1));
+  EXPECT_FALSE(Text("product", text, 1));
 
   // A name of a sheet that did not exist yet refers to the sheet once one is renamed so.
   book->Names()->Add("product", "=Elsewhere!$A$2:$A$11");
   EXPECT_FALSE(list->RangeExists("product"));
   sheet->Name("Elsewhere");
   EXPECT_TRUE(list->RangeExists("product"));
-  ASSERT_TRUE(list->GetText("product", text, 1));
+  ASSERT_TRUE(Text("product", text, 1));
   EXPECT_EQ(text, "workbook");
 
   // Names put back as they were, as a cancelled administration does.
   const auto state = book->SaveNames();
   book->Names()->Item("product")->RefersTo("=Elsewhere!$E$2:$E$11");
-  ASSERT_TRUE(list->GetText("product", text, 1));
+  ASSERT_TRUE(Text("product", text, 1));
   EXPECT_EQ(text, "moved");
   book->RestoreNames(state);
-  ASSERT_TRUE(list->GetText("product", text, 1));
+  ASSERT_TRUE(Text("product", text, 1));
   EXPECT_EQ(text, "workbook");
+
+  // The list moved to another sheet reads that sheet's own range of the name.
+  auto other = book->Worksheets()->Add("Other");
+  other->Range("A2")->Value(com::Variant("other sheet"));
+  other->Names()->Add("product", "=Other!$A$2:$A$11");
+  list->Worksheet(other);
+  ASSERT_TRUE(Text("product", text, 1));
+  EXPECT_EQ(text, "other sheet");
 }
 
-TEST_F(RangeListTest, TextWhereANumberOrDateIsReadNamesRangeRowAndText) {
+TEST_P(RangeReadTest, TextWhereANumberOrDateIsReadNamesRangeRowAndText) {
   list->PlaceRange("sop_price01", "B2:B11");
   list->PlaceRange("sop_start_date01", "C2:C11");
   Put("B4", "12,5 EUR");
   Put("C5", "soon");
   double number = 0;
   com::Date date;
-  EXPECT_COM_ERROR(list->GetNumber("sop_price01", number, 3), com::vbErr::TypeMismatch,
+  EXPECT_COM_ERROR(Number("sop_price01", number, 3), com::vbErr::TypeMismatch,
                    "Type mismatch: range sop_price01, row 3 holds \"12,5 EUR\", not a number");
-  EXPECT_COM_ERROR(list->GetDate("sop_start_date01", date, 4), com::vbErr::TypeMismatch,
+  EXPECT_COM_ERROR(Date("sop_start_date01", date, 4), com::vbErr::TypeMismatch,
                    "Type mismatch: range sop_start_date01, row 4 holds \"soon\", not a date");
   // A bad date of 30,000 characters is quoted cut, not whole.
   Put("C6", std::string(30000, '9') + "x");
   try {
-    list->GetDate("sop_start_date01", date, 5);
+    Date("sop_start_date01", date, 5);
     ADD_FAILURE() << "no error";
   } catch (const com::Error& e) {
     EXPECT_LT(e.Description().size(), 200u);
     EXPECT_NE(e.Description().find("range sop_start_date01, row 5 holds \"999"), std::string::npos) << e.Description();
   }
-  EXPECT_COM_ERROR(list->GetNumber("sop_price01", number, 11), com::vbErr::SubscriptOutOfRange,
+  EXPECT_COM_ERROR(Number("sop_price01", number, 11), com::vbErr::SubscriptOutOfRange,
                    "Row 11 is outside range sop_price01 ($B$2:$B$11, rows 1 to 10)");
-  EXPECT_COM_ERROR(list->GetNumber("sop_price01", number, 0), com::vbErr::SubscriptOutOfRange,
+  EXPECT_COM_ERROR(Number("sop_price01", number, 0), com::vbErr::SubscriptOutOfRange,
                    "Row 0 is outside range sop_price01 ($B$2:$B$11, rows 1 to 10)");
 }
 
@@ -297,6 +334,10 @@ TEST_F(RangeListTest, NothingWorksWithoutASheet) {
   RangeList bare;
   EXPECT_COM_ERROR(bare.ApplyDefinitions(), com::vbErr::ObjectNotSet, "The range list has no worksheet");
   EXPECT_COM_ERROR(bare.RangeExists("product"), com::vbErr::ObjectNotSet, "The range list has no worksheet");
+  std::string text = "left over";
+  EXPECT_COM_ERROR(bare.Column("product")->GetText(text, 1), com::vbErr::ObjectNotSet,
+                   "The range list has no worksheet");
+  EXPECT_EQ(text, "");
 }
 
 }  // namespace

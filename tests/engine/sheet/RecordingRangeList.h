@@ -81,6 +81,7 @@ class RecordingRangeList : public contracts::IrList {
   bool GetText(const std::string&, std::string&, int32_t) override { throw Unused(); }
   bool GetNumber(const std::string&, double&, int32_t) override { throw Unused(); }
   bool GetDate(const std::string&, com::Date&, int32_t) override { throw Unused(); }
+  std::unique_ptr<contracts::IrColumn> Column(const std::string&) override { throw Unused(); }
   void SetText(const std::string&, const std::string&, int32_t) override { throw Unused(); }
   void SetNumber(const std::string&, double, int32_t) override { throw Unused(); }
   void SetDate(const std::string&, com::Date, int32_t) override { throw Unused(); }

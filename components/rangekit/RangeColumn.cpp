@@ -1,0 +1,36 @@
+#include "components/rangekit/RangeColumn.h"
+
+#include "components/rangekit/RangeList.h"
+#include "components/rangekit/SheetAccess.h"
+
+namespace rangekit {
+
+const std::optional<xlsx::Area>& RangeColumn::Area(const SheetAccess& sheet) {
+  const uint64_t revision = sheet.NamesRevision();
+  if (sheet.Sheet() != m_resolvedSheet || revision != m_nResolvedAt) {
+    m_area = sheet.FindName(m_sName);
+    m_resolvedSheet = sheet.Sheet();
+    m_nResolvedAt = revision;
+  }
+  return m_area;
+}
+
+bool RangeColumn::GetText(std::string& value, int32_t lRow) {
+  value.clear();  // also when the list has no sheet, as a read by name
+  const SheetAccess& sheet = m_list.Sheet();
+  return RangeList::ReadText(sheet, Area(sheet), m_sName, lRow, value);
+}
+
+bool RangeColumn::GetNumber(double& value, int32_t lRow) {
+  value = 0;
+  const SheetAccess& sheet = m_list.Sheet();
+  return RangeList::ReadNumber(sheet, Area(sheet), m_sName, lRow, value);
+}
+
+bool RangeColumn::GetDate(com::Date& value, int32_t lRow) {
+  value = com::Date();
+  const SheetAccess& sheet = m_list.Sheet();
+  return RangeList::ReadDate(sheet, Area(sheet), m_sName, lRow, value);
+}
+
+}  // namespace rangekit
