@@ -5,14 +5,10 @@
 
 namespace rangekit {
 
-const std::optional<xlsx::Area>& RangeColumn::Area(const SheetAccess& sheet) {
-  const uint64_t revision = sheet.NamesRevision();
-  if (sheet.Sheet() != m_resolvedSheet || revision != m_nResolvedAt) {
-    m_area = sheet.FindName(m_sName);
-    m_resolvedSheet = sheet.Sheet();
-    m_nResolvedAt = revision;
-  }
-  return m_area;
+void RangeColumn::Resolve(const SheetAccess& sheet) {
+  m_area = sheet.FindName(m_sName);
+  m_resolvedSheet = sheet.Sheet();
+  m_nResolvedAt = sheet.NamesRevision();
 }
 
 bool RangeColumn::GetText(std::string& value, int32_t lRow) {

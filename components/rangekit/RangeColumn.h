@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "components/rangekit/SheetAccess.h"
 #include "engine/contracts/IrColumn.h"
 #include "platform/xlsx/Area.h"
 
@@ -18,7 +19,6 @@ class Worksheet;
 namespace rangekit {
 
 class RangeList;
-class SheetAccess;
 
 class RangeColumn : public contracts::IrColumn {
  public:
@@ -30,7 +30,11 @@ class RangeColumn : public contracts::IrColumn {
 
  private:
   // Where the range is placed now: found again when the names or the list's sheet changed.
-  const std::optional<xlsx::Area>& Area(const SheetAccess& sheet);
+  const std::optional<xlsx::Area>& Area(const SheetAccess& sheet) {
+    if (sheet.Sheet() != m_resolvedSheet || sheet.NamesRevision() != m_nResolvedAt) Resolve(sheet);
+    return m_area;
+  }
+  void Resolve(const SheetAccess& sheet);
 
   const RangeList& m_list;
   std::string m_sName;

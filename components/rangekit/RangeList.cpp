@@ -43,15 +43,19 @@ std::optional<xlsx::Area> ParseAddress(std::string_view text, std::string& sheet
   return xlsx::Area::Parse(text);
 }
 
+// Out of line, so that making its text weighs on no read that succeeds.
+[[noreturn, gnu::noinline, gnu::cold]] void FailRowOutside(const xlsx::Area& area, const std::string& name,
+                                                           int32_t lRow) {
+  Fail(com::vbErr::SubscriptOutOfRange, "Row " + std::to_string(lRow) + " is outside range " + name + " (" +
+                                            area.ToString() + ", rows 1 to " + std::to_string(area.Rows()) + ")");
+}
+
 // The cell of row lRow in a range placed at area; nothing when it is not placed. A row outside
 // the range fails naming both.
 std::optional<std::pair<int32_t, int32_t>> CellIn(const std::optional<xlsx::Area>& area, const std::string& name,
                                                   int32_t lRow) {
   if (!area) return std::nullopt;
-  if (lRow < 1 || lRow > area->Rows()) {
-    Fail(com::vbErr::SubscriptOutOfRange, "Row " + std::to_string(lRow) + " is outside range " + name + " (" +
-                                              area->ToString() + ", rows 1 to " + std::to_string(area->Rows()) + ")");
-  }
+  if (lRow < 1 || lRow > area->Rows()) FailRowOutside(*area, name, lRow);
   return std::make_pair(area->top + lRow - 1, area->left);
 }
 

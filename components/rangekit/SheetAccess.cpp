@@ -38,8 +38,6 @@ size_t SheetAccess::NameHash::operator()(const std::string& name) const noexcept
 
 std::string SheetAccess::SheetName() const { return m_sheet->Name(); }
 
-uint64_t SheetAccess::NamesRevision() const { return m_sheet->OpenBook().NamesRevision(); }
-
 std::optional<xlsx::Area> SheetAccess::FindName(const std::string& name) const {
   const uint64_t revision = NamesRevision();
   if (revision != m_nResolvedAt) {

@@ -10,11 +10,12 @@
 #include <utility>
 
 #include "platform/com/Variant.h"
+#include "platform/excel/Workbook.h"
+#include "platform/excel/Worksheet.h"
 #include "platform/xlsx/Area.h"
 
 namespace excel {
 class Range;
-class Worksheet;
 }  // namespace excel
 
 namespace rangekit {
@@ -26,7 +27,7 @@ class SheetAccess {
   const std::shared_ptr<excel::Worksheet>& Sheet() const { return m_sheet; }
   std::string SheetName() const;
   // Counts the changes of the workbook's names and sheets, which move what a name refers to.
-  uint64_t NamesRevision() const;
+  uint64_t NamesRevision() const { return m_sheet->OpenBook().NamesRevision(); }
 
   // The area of the name as seen from the sheet (its own names first, then the workbook's),
   // when the name refers to a rectangle of this sheet. Resolved once and kept until the
