@@ -51,9 +51,9 @@ std::optional<xlsx::Area> ParseAddress(std::string_view text, std::string& sheet
 }
 
 // The cell of row lRow in a range placed at area; nothing when it is not placed. A row outside
-// the range fails naming both.
-std::optional<std::pair<int32_t, int32_t>> CellIn(const std::optional<xlsx::Area>& area, const std::string& name,
-                                                  int32_t lRow) {
+// the range fails naming both. Inline: every read of a cell goes through it.
+inline std::optional<std::pair<int32_t, int32_t>> CellIn(const std::optional<xlsx::Area>& area, const std::string& name,
+                                                         int32_t lRow) {
   if (!area) return std::nullopt;
   if (lRow < 1 || lRow > area->Rows()) FailRowOutside(*area, name, lRow);
   return std::make_pair(area->top + lRow - 1, area->left);
@@ -81,10 +81,7 @@ void RangeList::Worksheet(std::shared_ptr<excel::Worksheet> sheet) {
   m_aPreparedClear.reset();
 }
 
-const SheetAccess& RangeList::Sheet() const {
-  if (!m_sheet) Fail(com::vbErr::ObjectNotSet, "The range list has no worksheet");
-  return *m_sheet;
-}
+void RangeList::FailNoSheet() { Fail(com::vbErr::ObjectNotSet, "The range list has no worksheet"); }
 
 void RangeList::ResetDefinitions() {
   m_aDefinitions.clear();

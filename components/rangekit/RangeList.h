@@ -90,7 +90,10 @@ class RangeList : public contracts::IrList {
   // The owner's refusal of the placed ranges, as it raised it (number, source, description).
   std::optional<com::Error> ValidateWithOwner();
   // The sheet's side of the list; fails with error 91 when no worksheet was given.
-  const SheetAccess& Sheet() const;
+  const SheetAccess& Sheet() const {
+    if (!m_sheet) FailNoSheet();
+    return *m_sheet;
+  }
 
  protected:
   const com::MemberTable& Members() const override;
@@ -101,6 +104,8 @@ class RangeList : public contracts::IrList {
   std::optional<std::pair<int32_t, int32_t>> CellOf(const std::string& name, int32_t lRow);
 
   bool m_abSettings[4] = {false, false, false, false};
+  [[noreturn]] static void FailNoSheet();
+
   std::optional<SheetAccess> m_sheet;
   std::vector<contracts::RangeDefinition> m_aDefinitions;
   std::unordered_map<std::string, size_t> m_definitionIndex;  // lower-case name -> position

@@ -112,8 +112,6 @@ bool SheetAccess::DeleteName(const std::string& name) {
   return deleted;
 }
 
-com::Variant SheetAccess::Value(int32_t row, int32_t column) const { return m_sheet->CellValue(row, column); }
-
 void SheetAccess::Value(int32_t row, int32_t column, const com::Variant& value) {
   m_sheet->Cells(row, column)->Value(value);
 }

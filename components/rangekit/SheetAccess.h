@@ -43,7 +43,7 @@ class SheetAccess {
   // returns whether there was one.
   bool DeleteName(const std::string& name);
 
-  com::Variant Value(int32_t row, int32_t column) const;
+  com::Variant Value(int32_t row, int32_t column) const { return m_sheet->CellValue(row, column); }
   void Value(int32_t row, int32_t column, const com::Variant& value);
   // Gives the cell a date number format.
   void DateFormat(int32_t row, int32_t column);

@@ -100,8 +100,8 @@ class RangeReadTest : public RangeKitFixture, public ::testing::WithParamInterfa
   std::map<std::string, std::unique_ptr<contracts::IrColumn>> columns;
 };
 
-INSTANTIATE_TEST_SUITE_P(Reads, RangeReadTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
-  return info.param ? "ThroughAColumn" : "ByName";
+INSTANTIATE_TEST_SUITE_P(Reads, RangeReadTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& reading) {
+  return reading.param ? "ThroughAColumn" : "ByName";
 });
 
 TEST_P(RangeReadTest, ReadsGiveTheValueAndWhetherTheCellHoldsOne) {
