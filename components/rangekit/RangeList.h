@@ -85,8 +85,6 @@ class RangeList : public contracts::IrList {
 
   // Where a range is placed ("$B$2:$B$101"), empty when the sheet does not carry it.
   std::string PlacedAddress(const std::string& name);
-  // The owner's validation, by name: its message when it fails, the empty text when it passes
-  // or there is no owner.
   // The owner's refusal of the placed ranges, as it raised it (number, source, description).
   std::optional<com::Error> ValidateWithOwner();
   // The sheet's side of the list; fails with error 91 when no worksheet was given.

@@ -2,8 +2,6 @@
 
 #include <strings.h>
 
-#include <cstring>
-
 #include "platform/com/Error.h"
 #include "platform/excel/Name.h"
 #include "platform/excel/Names.h"
@@ -22,19 +20,6 @@ bool IsGeneral(const com::Variant& format) {
 }
 
 }  // namespace
-
-size_t SheetAccess::NameHash::operator()(const std::string& name) const noexcept {
-  uint64_t first = 0;
-  uint64_t last = 0;
-  const size_t size = name.size();
-  if (size >= sizeof first) {
-    std::memcpy(&first, name.data(), sizeof first);
-    std::memcpy(&last, name.data() + size - sizeof last, sizeof last);
-  } else {
-    std::memcpy(&first, name.data(), size);
-  }
-  return static_cast<size_t>((first * 0x9E3779B97F4A7C15ULL) ^ (last * 0xC2B2AE3D27D4EB4FULL) ^ size);
-}
 
 std::string SheetAccess::SheetName() const { return m_sheet->Name(); }
 

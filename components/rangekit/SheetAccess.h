@@ -56,14 +56,8 @@ class SheetAccess {
   std::optional<xlsx::Area> ResolveName(const std::string& name) const;
 
   std::shared_ptr<excel::Worksheet> m_sheet;
-  // Every cell read looks its name up here, among the hundreds of names a price sheet's
-  // catalogue resolves, so the hash reads only a name's length and its first and last eight
-  // bytes: names of one catalogue differ there (sop_price01, pop_price01, sop_price02).
-  struct NameHash {
-    size_t operator()(const std::string& name) const noexcept;
-  };
   // Names as spelt by the caller, resolved at the workbook's names revision m_nResolvedAt.
-  mutable std::unordered_map<std::string, std::optional<xlsx::Area>, NameHash> m_resolved;
+  mutable std::unordered_map<std::string, std::optional<xlsx::Area>> m_resolved;
   mutable uint64_t m_nResolvedAt = 0;
 };
 
