@@ -123,14 +123,6 @@ class LookupCache {
     const Entry* m_pLast = nullptr;  // the table's own code and answer, which stay where they are
   };
 
-  // The answer kept for the code under this statement text, or nullptr when none was kept.
-  const Answer* Find(std::string_view statement, std::string_view code) const {
-    const Table* table = Lookup(statement);
-    return table == nullptr ? nullptr : table->Find(code);
-  }
-  const Answer& Keep(std::string_view statement, std::string_view code, Answer answer) {
-    return TableOf(statement).Keep(code, std::move(answer));
-  }
   // The table of the statement text, made when there is none.
   Table& TableOf(std::string_view statement) {
     if (Table* table = Lookup(statement)) return *table;

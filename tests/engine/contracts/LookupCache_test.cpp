@@ -26,38 +26,38 @@ std::string NameIn(const LookupCache::Answer* answer) {
 
 TEST(LookupCache, AnswersAreKeptByStatementAndCode) {
   LookupCache cache;
-  cache.Keep(kProducts, "A1", RowOf("A1", "product A1"));
-  cache.Keep(kCustomers, "A1", std::nullopt);
-  cache.Keep(kCustomers, "C1", RowOf("C1", "customer C1"));
-  EXPECT_EQ(NameIn(cache.Find(kProducts, "A1")), "product A1");
-  EXPECT_EQ(NameIn(cache.Find(kCustomers, "A1")), "(not found)");
-  EXPECT_EQ(NameIn(cache.Find(kCustomers, "C1")), "customer C1");
-  EXPECT_EQ(NameIn(cache.Find(kProducts, "C1")), "(not kept)");
-  EXPECT_EQ(NameIn(cache.Find(kProducts, "A1 ")), "(not kept)");  // codes compare byte for byte
-  EXPECT_EQ(NameIn(cache.Find("select product from stock_items where product = ?", "A1")), "(not kept)");
+  cache.TableOf(kProducts).Keep("A1", RowOf("A1", "product A1"));
+  cache.TableOf(kCustomers).Keep("A1", std::nullopt);
+  cache.TableOf(kCustomers).Keep("C1", RowOf("C1", "customer C1"));
+  EXPECT_EQ(NameIn(cache.TableOf(kProducts).Find("A1")), "product A1");
+  EXPECT_EQ(NameIn(cache.TableOf(kCustomers).Find("A1")), "(not found)");
+  EXPECT_EQ(NameIn(cache.TableOf(kCustomers).Find("C1")), "customer C1");
+  EXPECT_EQ(NameIn(cache.TableOf(kProducts).Find("C1")), "(not kept)");
+  EXPECT_EQ(NameIn(cache.TableOf(kProducts).Find("A1 ")), "(not kept)");  // codes compare byte for byte
+  EXPECT_EQ(NameIn(cache.TableOf("select product from stock_items where product = ?").Find("A1")), "(not kept)");
 }
 
 TEST(LookupCache, AKeptAnswerStaysWhereItIsWhileMoreAreKeptAndIsReplacedOnlyByItsOwnCode) {
   LookupCache cache;
-  const LookupCache::Answer* first = &cache.Keep(kProducts, "P0", RowOf("P0", "first"));
+  const LookupCache::Answer* first = &cache.TableOf(kProducts).Keep("P0", RowOf("P0", "first"));
   for (int i = 1; i < 5000; ++i) {
-    cache.Keep(kProducts, "P" + std::to_string(i), RowOf("P" + std::to_string(i), "more"));
-    cache.Keep(kCustomers + std::to_string(i % 7), "C", std::nullopt);  // more statements too
+    cache.TableOf(kProducts).Keep("P" + std::to_string(i), RowOf("P" + std::to_string(i), "more"));
+    cache.TableOf(kCustomers + std::to_string(i % 7)).Keep("C", std::nullopt);  // more statements too
   }
-  EXPECT_EQ(cache.Find(kProducts, "P0"), first);
+  EXPECT_EQ(cache.TableOf(kProducts).Find("P0"), first);
   EXPECT_EQ(NameIn(first), "first");
-  cache.Keep(kProducts, "P0", RowOf("P0", "again"));
-  EXPECT_EQ(NameIn(cache.Find(kProducts, "P0")), "again");
-  EXPECT_EQ(NameIn(cache.Find(kProducts, "P4999")), "more");
+  cache.TableOf(kProducts).Keep("P0", RowOf("P0", "again"));
+  EXPECT_EQ(NameIn(cache.TableOf(kProducts).Find("P0")), "again");
+  EXPECT_EQ(NameIn(cache.TableOf(kProducts).Find("P4999")), "more");
   cache.Clear();
-  EXPECT_EQ(NameIn(cache.Find(kProducts, "P0")), "(not kept)");
+  EXPECT_EQ(NameIn(cache.TableOf(kProducts).Find("P0")), "(not kept)");
 }
 
 // A reader's handle finds its table once; the last code's answer is the table's own, so it
 // follows a replaced answer, and a cleared cache is never read through it.
 TEST(LookupCache, AHandleAnswersFromItsStatementsTableAndFindsItAgainAfterAClear) {
   LookupCache cache;
-  cache.Keep(kCustomers, "A1", RowOf("A1", "customer A1"));
+  cache.TableOf(kCustomers).Keep("A1", RowOf("A1", "customer A1"));
   LookupCache::Handle handle;
   bool found = false;
   ASSERT_NE(handle.Use(&cache, kProducts, &found), nullptr);
@@ -69,9 +69,9 @@ TEST(LookupCache, AHandleAnswersFromItsStatementsTableAndFindsItAgainAfterAClear
   EXPECT_EQ(NameIn(handle.Find("A1")), "product A1");
   EXPECT_EQ(NameIn(handle.Find("B1")), "(not found)");
   EXPECT_EQ(NameIn(handle.Find("A1")), "product A1");
-  cache.Keep(kProducts, "A1", RowOf("A1", "replaced"));
+  cache.TableOf(kProducts).Keep("A1", RowOf("A1", "replaced"));
   EXPECT_EQ(NameIn(handle.Find("A1")), "replaced");
-  EXPECT_EQ(NameIn(cache.Find(kProducts, "B1")), "(not found)");
+  EXPECT_EQ(NameIn(cache.TableOf(kProducts).Find("B1")), "(not found)");
 
   handle.Use(&cache, kProducts, &found);
   EXPECT_FALSE(found);
@@ -80,8 +80,8 @@ TEST(LookupCache, AHandleAnswersFromItsStatementsTableAndFindsItAgainAfterAClear
   EXPECT_TRUE(found);
   EXPECT_EQ(NameIn(handle.Find("A1")), "(not kept)");
   handle.Keep("A1", RowOf("A1", "after the clear"));
-  EXPECT_EQ(NameIn(cache.Find(kProducts, "A1")), "after the clear");
-  EXPECT_EQ(NameIn(cache.Find(kCustomers, "A1")), "(not kept)");
+  EXPECT_EQ(NameIn(cache.TableOf(kProducts).Find("A1")), "after the clear");
+  EXPECT_EQ(NameIn(cache.TableOf(kCustomers).Find("A1")), "(not kept)");
 
   // the reader's statement changed
   handle.Forget();
