@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/com/Dispatch.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
+#include "tests/support/Probe.h"
 
 namespace {
 bool g_bFailNext = false;
@@ -35,16 +35,7 @@ void operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
 
 namespace {
 
-class Probe : public com::Dispatch {
- public:
-  std::string_view TypeName() const override { return "Probe"; }
-
- protected:
-  const com::MemberTable& Members() const override {
-    static const auto table = com::DispatchTable<Probe>();
-    return table;
-  }
-};
+using testsupport::Probe;
 
 // Whether the operation failed for want of memory at its first allocation.
 template <class Operation>

@@ -11,21 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/com/Dispatch.h"
 #include "tests/support/ErrorMatchers.h"
+#include "tests/support/Probe.h"
 
 namespace {
 
-class Probe : public com::Dispatch {
- public:
-  std::string_view TypeName() const override { return "Probe"; }
-
- protected:
-  const com::MemberTable& Members() const override {
-    static const auto table = com::DispatchTable<Probe>();
-    return table;
-  }
-};
+using testsupport::Probe;
 
 // One value of every kind the storage tells apart, with the text on either side of the room
 // the payload has for it.
