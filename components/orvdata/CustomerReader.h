@@ -12,6 +12,7 @@ class CustomerReader : public contracts::CustomerReader {
   void SageConnection(std::shared_ptr<contracts::ErpConnection> connection) override {
     m_connection = std::move(connection);
   }
+  const std::shared_ptr<contracts::ErpConnection>& SageConnection() const override { return m_connection; }
   void Account(std::string account) override { m_sAccount = std::move(account); }
   std::string Account() const override { return m_sAccount; }
   void Read() override;

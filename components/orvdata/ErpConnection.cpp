@@ -68,7 +68,8 @@ void ErpConnection::OpenDirect(const std::string& connectionString) {
 
 contracts::LookupCache* ErpConnection::Lookups() {
   // Opened again, even past Connect through AdoConnection: what was found may have changed.
-  const uint64_t opening = IsConnected() ? m_connection->Backend().Id() + 1 : 0;
+  // Asked on every look-up of every row: this class's own test, not a virtual call.
+  const uint64_t opening = ErpConnection::IsConnected() ? m_connection->Backend().Id() + 1 : 0;
   if (opening != m_nLookupsFor) {
     m_lookups.Clear();
     m_nLookupsFor = opening;

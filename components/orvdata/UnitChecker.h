@@ -12,6 +12,7 @@ class UnitChecker : public contracts::UnitChecker {
   void SageConnection(std::shared_ptr<contracts::ErpConnection> connection) override {
     m_connection = std::move(connection);
   }
+  const std::shared_ptr<contracts::ErpConnection>& SageConnection() const override { return m_connection; }
   void UnitCode(std::string code) override { m_sUnitCode = std::move(code); }
   std::string UnitCode() const override { return m_sUnitCode; }
   void Check() override;

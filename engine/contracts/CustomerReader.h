@@ -15,6 +15,9 @@ inline constexpr const char* kCustomerReaderProgId = "OrvData.CustomerReader";
 class CustomerReader : public com::Dispatch {
  public:
   virtual void SageConnection(std::shared_ptr<ErpConnection> connection) = 0;
+  // The connection given last (empty before one is given): a caller that checks row after row
+  // hands its connection on only when it is not this one.
+  virtual const std::shared_ptr<ErpConnection>& SageConnection() const = 0;
   virtual void Account(std::string account) = 0;
   virtual std::string Account() const = 0;
   // Reads the account; fails with erpErr::UnknownCustomer naming an account that is not there.

@@ -44,6 +44,11 @@ class LookupCache {
     // Keeps the answer for the code, in the place of one kept before: a kept answer and its
     // code stay where they are while more are kept.
     const Answer& Keep(std::string_view code, Answer answer) { return KeepEntry(code, std::move(answer)).second; }
+    // Keeps the answer for a code that has none kept yet, as a read-ahead knows of the codes it
+    // asked for: one search of the table instead of two.
+    void Add(std::string_view code, Answer answer) { m_answers.emplace(std::string(code), std::move(answer)); }
+    // Makes room for count more answers at once, rather than growing step by step as they come.
+    void Reserve(size_t count) { m_answers.reserve(m_answers.size() + count); }
 
    private:
     friend class Handle;
@@ -81,14 +86,13 @@ class LookupCache {
     // cleared since the last call or Forget was called; then found says so.
     Table* Use(LookupCache* cache, std::string_view statement, bool* found = nullptr) {
       if (found != nullptr) *found = false;
+      if (Holds(cache)) return m_pTable;  // every look-up but the first of an opening
       if (cache == nullptr) return nullptr;
-      if (!Holds(cache)) {
-        m_pTable = &cache->TableOf(statement);
-        m_pCache = cache;
-        m_nClears = cache->m_nClears;
-        m_pLast = nullptr;
-        if (found != nullptr) *found = true;
-      }
+      m_pTable = &cache->TableOf(statement);
+      m_pCache = cache;
+      m_nClears = cache->m_nClears;
+      m_pLast = nullptr;
+      if (found != nullptr) *found = true;
       return m_pTable;
     }
     // Whether the table of the last Use is still the one of this cache's statement.

@@ -15,6 +15,9 @@ inline constexpr const char* kUnitCheckerProgId = "OrvData.UnitChecker";
 class UnitChecker : public com::Dispatch {
  public:
   virtual void SageConnection(std::shared_ptr<ErpConnection> connection) = 0;
+  // The connection given last (empty before one is given): a caller that checks row after row
+  // hands its connection on only when it is not this one.
+  virtual const std::shared_ptr<ErpConnection>& SageConnection() const = 0;
   virtual void UnitCode(std::string code) = 0;
   virtual std::string UnitCode() const = 0;
   // Fails with erpErr::UnknownUnit naming a code that is not a unit.

@@ -44,12 +44,12 @@ void clsStockD::SageConnection(std::shared_ptr<contracts::ErpConnection> connect
   m_oLookup.Connection(std::move(connection));
 }
 
-void clsStockD::product(std::string value) {
+void clsStockD::product(std::string_view value) {
   // no text has more characters than bytes
   if (value.size() > kProductWidth && base::CharCount(value) > kProductWidth) {
     throw com::Error(com::vbObjectError + 7001, "ValidateHeaderLengths", "product too long");
   }
-  m_sProduct = std::move(value);
+  m_sProduct.assign(value);
 }
 
 void clsStockD::PrepareReadStatement() {
@@ -72,7 +72,7 @@ bool clsStockD::ReadIt() {
   ErrorTrap trap("ReadIt", kClass);
   try {
     trap.Line(1);
-    PrepareReadStatement();
+    if (!m_bPrepared) PrepareReadStatement();
     if (!m_oLookup.Seek(trap, "product", m_sProduct)) return false;
     trap.Line(6);
     NullToString(m_oLookup.Field(kProduct), m_sProduct);

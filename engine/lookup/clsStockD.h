@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/lookup/ErpLookup.h"
@@ -30,8 +31,9 @@ class clsStockD {
   const std::string& Description() const { return m_sDescription; }
   const std::string& product() const { return m_sProduct; }
   // Refuses a code of more than 20 characters (vbObjectError + 7001, source
-  // "ValidateHeaderLengths", "product too long"); the old code stays.
-  void product(std::string value);
+  // "ValidateHeaderLengths", "product too long"); the old code stays. Taken into the room the
+  // last code left: a sheet gives one per row.
+  void product(std::string_view value);
   // True and the values filled when the code is a stock item; false and the values unchanged
   // when not.
   bool ReadIt();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/lookup/clsOPService.h"
 #include "engine/lookup/clsPOService.h"
@@ -32,7 +33,8 @@ class clsValidProductService {
   const std::string& Description() const { return m_sDescription; }
   bool IsService() const { return m_bIsService; }
   const std::string& product() const { return m_sProduct; }
-  void product(std::string value) { m_sProduct = std::move(value); }
+  // Taken into the room the last code left: a sheet gives one per row.
+  void product(std::string_view value) { m_sProduct.assign(value); }
   // True and the results filled when the code is a stock item or a service of the asked kind;
   // false and the results unchanged when not. A code of more than 20 characters fails with the
   // stock reader's "product too long".

@@ -184,7 +184,8 @@ void clsOrvPriceListDetail::ValidateProductCustomer() {
     if (m_ePriceMode == eSOPPriceList && !common::IsBlank(m_sCustomer)) {
       trap.Line(5);
       contracts::CustomerReader& reader = CustomerReader();
-      reader.SageConnection(SageConnection());
+      // The line's connection (made on first use), handed on only when the reader holds another.
+      if (!m_oConnection || reader.SageConnection() != m_oConnection) reader.SageConnection(SageConnection());
       reader.Account(m_sCustomer);
       trap.Line(6);
       reader.Read();
@@ -200,12 +201,14 @@ void clsOrvPriceListDetail::ValidateVATUnit() {
   ErrorTrap trap("ValidateVATUnit", kClass);
   try {
     trap.Line(1);
-    if (!m_bIsVatIndicator || common::IsBlank(m_sVATIndicator)) VATIndicator("N");
+    // a flag that is "N" already stays as it is
+    if ((!m_bIsVatIndicator || common::IsBlank(m_sVATIndicator)) && m_sVATIndicator != "N") VATIndicator("N");
     trap.Line(2);
     if (m_sVATIndicator != "N" && m_sVATIndicator != "Y") RaiseAppError(7009, "Invalid VatIndicator");
     trap.Line(3);
     contracts::UnitChecker& checker = UnitChecker();
-    checker.SageConnection(SageConnection());
+    // The line's connection (made on first use), handed on only when the checker holds another.
+    if (!m_oConnection || checker.SageConnection() != m_oConnection) checker.SageConnection(SageConnection());
     trap.Line(4);
     if (!common::IsBlank(m_sUnitCode)) {
       trap.Line(5);
