@@ -49,11 +49,14 @@ class LookupReadAhead {
       // views of the caller's codes, which outlive the read
       std::vector<std::string_view> asking;
       std::unordered_set<std::string_view> asked;
+      asking.reserve(codes.size());
+      asked.reserve(codes.size());
       for (const std::string& code : codes) {
         // no text has more characters than bytes
         if (m_nWidth != 0 && code.size() > m_nWidth && base::CharCount(code) > m_nWidth) continue;
         if (table.Find(code) == nullptr && asked.insert(code).second) asking.push_back(code);
       }
+      table.Reserve(asking.size());
       std::shared_ptr<ado::Command> command;
       for (size_t first = 0; first < asking.size(); first += kCodes) {
         const size_t count = std::min(kCodes, asking.size() - first);
@@ -85,9 +88,9 @@ class LookupReadAhead {
     return command;
   }
 
-  // Only the first row of a code is its answer. The names of the columns are the table's, once.
-  void Keep(ado::Recordset& recordset, const std::unordered_set<std::string_view>& asked,
-            LookupCache::Table& table) const {
+  // Only the first row of a code is its answer: the code leaves the asked ones with it. The names
+  // of the columns are the table's, once.
+  void Keep(ado::Recordset& recordset, std::unordered_set<std::string_view>& asked, LookupCache::Table& table) const {
     const int32_t count = recordset.FieldCount();
     if (count > 0 && !recordset.Eof() && table.Names().empty()) {
       std::vector<std::string> names;
@@ -96,11 +99,12 @@ class LookupReadAhead {
     }
     for (; count > 0 && !recordset.Eof(); recordset.MoveNext()) {
       const auto code = recordset.Fields(0).Value().IfString();
-      if (!code || asked.count(*code) == 0 || table.Find(*code) != nullptr) continue;
+      // a code asked for has no answer kept: the read asks only for those
+      if (!code || asked.erase(*code) == 0) continue;
       std::vector<com::Variant> values;
       values.reserve(static_cast<size_t>(count));
       for (int32_t f = 0; f < count; ++f) values.push_back(recordset.Fields(f).Value());
-      table.Keep(*code, std::move(values));  // the code is the recordset's until MoveNext
+      table.Add(*code, std::move(values));  // the code is the recordset's until MoveNext
     }
     recordset.Close();
   }
