@@ -135,6 +135,35 @@ TEST_P(CheckersTest, ACheckerKeptAcrossAReopeningReadsTheTableTheCompanyNamesThe
   EXPECT_COM_ERROR_HAS(name("C001"), NotConnected, "not open");
 }
 
+// A read-ahead keeps the first row of each code it asked for, and only under the code as asked:
+// the rows of a table that compares codes loosely are left for the reader to ask and report.
+TEST_P(CheckersTest, AReadAheadKeepsTheFirstRowOfEachCodeAsAsked) {
+  const bool loose = GetParam() == testsupport::kSqlite;  // a case-blind column where it is plain SQL
+  auto db = Db().Open();
+  db->Execute(std::string("create table loose_customers (customer varchar(8)") + (loose ? " collate nocase" : "") +
+              ", name varchar(40))");
+  db->Execute("insert into loose_customers (customer, name) values ('C1', 'First'), ('C1', 'Second'), ('c2', 'Lower')");
+  db->Execute("delete from company_settings where name = 'CustomerTable'");
+  db->Execute("insert into company_settings (name, value) values ('CustomerTable', 'loose_customers')");
+  connection->OpenDirect(Db().ConnectionString());
+  orvdata::CustomerReader customers;
+  customers.SageConnection(connection);
+  customers.ReadAhead({"C1", "C2", "C1"});
+  // Changed behind the connection's back: a name that does not follow was read ahead.
+  db->Execute("update loose_customers set name = 'Changed ' || name");
+  auto name = [&](const char* account) {
+    customers.Account(account);
+    customers.Read();
+    return customers.Name();
+  };
+  EXPECT_EQ(name("C1"), "First");
+  if (loose) {
+    EXPECT_EQ(name("C2"), "Changed Lower");
+  } else {
+    EXPECT_COM_ERROR(name("C2"), UnknownCustomer, "Customer account C2 not found");
+  }
+}
+
 TEST_P(CheckersTest, CurrencyCheckerWithTheTextsOfTheCompanySettings) {
   auto s = connection->Settings();
   orvdata::CurrencyChecker currencies;
