@@ -39,9 +39,12 @@ constexpr size_t kSalesKeyWidth = kProductWidth + kCustomerWidth;
 
 std::string CellText(const com::Variant& value) { return value.IsEmpty() ? std::string() : value.ToString(); }
 
-// Whether every character is a single byte.
+// Whether every character is a single byte. Keys are tested on every decode: the bytes are
+// or-ed together without a branch each, which the compiler does many at a time.
 bool IsAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  unsigned char bits = 0;
+  for (const char c : text) bits |= static_cast<unsigned char>(c);
+  return bits < 0x80;
 }
 
 // A part of a list key by character positions, as base::MidChars cuts it. Keys are almost

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 namespace xarray {
 namespace {
@@ -12,10 +13,9 @@ bool IsNumberKind(com::VarType type) {
          type == com::VarType::Date;
 }
 
-int32_t FirstFrom(const std::set<int32_t>* rows, int32_t start) {
-  if (rows == nullptr) return -1;
-  const auto it = rows->lower_bound(start);
-  return it == rows->end() ? -1 : *it;
+template <class Rows>
+int32_t FirstFrom(const Rows* rows, int32_t start) {
+  return rows == nullptr ? -1 : rows->FirstFrom(start);
 }
 
 int32_t Earliest(std::initializer_list<int32_t> candidates) {
@@ -27,6 +27,36 @@ int32_t Earliest(std::initializer_list<int32_t> candidates) {
 }
 
 }  // namespace
+
+void ColumnIndex::RowSet::Insert(int32_t row) {
+  if (m_first < 0) {
+    m_first = row;
+    return;
+  }
+  if (row == m_first) return;
+  if (row < m_first) std::swap(row, m_first);
+  // Rows come in ascending order when a column is indexed, so the place is nearly always the end.
+  if (m_more.empty() || m_more.back() < row) {
+    m_more.push_back(row);
+    return;
+  }
+  const auto at = std::lower_bound(m_more.begin(), m_more.end(), row);
+  if (*at != row) m_more.insert(at, row);
+}
+
+void ColumnIndex::RowSet::Erase(int32_t row) {
+  if (row == m_first) {
+    if (m_more.empty()) {
+      m_first = -1;
+    } else {
+      m_first = m_more.front();
+      m_more.erase(m_more.begin());
+    }
+    return;
+  }
+  const auto at = std::lower_bound(m_more.begin(), m_more.end(), row);
+  if (at != m_more.end() && *at == row) m_more.erase(at);
+}
 
 bool ColumnIndex::CanAnswer(const com::Variant& value) {
   const com::VarType type = value.Type();
@@ -56,15 +86,15 @@ ColumnIndex::RowSet* ColumnIndex::SetFor(const com::Variant& value, bool create)
 }
 
 void ColumnIndex::Add(int32_t row, const com::Variant& value) {
-  if (RowSet* rows = SetFor(value, true)) rows->insert(row);
+  if (RowSet* rows = SetFor(value, true)) rows->Insert(row);
 }
 
 void ColumnIndex::Remove(int32_t row, const com::Variant& value) {
   RowSet* rows = SetFor(value, false);
   if (rows == nullptr) return;
-  rows->erase(row);
+  rows->Erase(row);
   // Drop emptied groups so that a column whose values keep changing does not grow without end.
-  if (rows->empty()) {
+  if (rows->Empty()) {
     if (const auto text = value.IfString()) {
       m_text.erase(HashOf(*text));
     } else if (rows != &m_empty && rows != &m_null && rows != &m_nan) {
@@ -79,10 +109,7 @@ int32_t ColumnIndex::FindFrom(int32_t start, const com::Variant& value, const Ce
   auto textRow = [&](std::string_view key) {
     const auto it = m_text.find(HashOf(key));
     if (it == m_text.end()) return -1;
-    for (auto row = it->second.lower_bound(start); row != it->second.end(); ++row) {
-      if (*cellAt(*row).IfString() == key) return *row;
-    }
-    return -1;
+    return it->second.FirstFrom(start, [&](int32_t row) { return *cellAt(row).IfString() == key; });
   };
   auto number = [this](double key) {
     const auto it = m_numbers.find(key);

@@ -132,6 +132,14 @@ struct XArrayDB::Impl {
     int32_t rows = 0;
   };
   mutable std::unordered_map<int32_t, Indexed> indexes;
+  // One bit per column offset modulo 64, set for the indexed columns: a write to a column that
+  // has no index, the common case, then costs no look-up.
+  mutable uint64_t indexedBits = 0;
+  static uint64_t BitOf(size_t column) { return uint64_t{1} << (column % 64); }
+  void DropIndexes() {
+    indexes.clear();
+    indexedBits = 0;
+  }
 
   int32_t RowCount() const { return static_cast<int32_t>(rows.size()); }
 
@@ -181,6 +189,8 @@ struct XArrayDB::Impl {
   // not asked.
   ColumnIndex& IndexOf(size_t column) const {
     Indexed& indexed = indexes[static_cast<int32_t>(column)];
+    indexedBits |= BitOf(column);
+    if (indexed.rows == 0) indexed.index.Reserve(static_cast<size_t>(RowCount()));
     for (; indexed.rows < RowCount(); ++indexed.rows) indexed.index.Add(indexed.rows, Cell(indexed.rows, column));
     return indexed.index;
   }
@@ -203,7 +213,7 @@ void XArrayDB::Clear() {
   m_pImpl->lowerRow = 0;
   m_pImpl->lowerColumn = 0;
   m_pImpl->columnCount = 0;
-  m_pImpl->indexes.clear();
+  m_pImpl->DropIndexes();
 }
 
 void XArrayDB::ReDim(int32_t lowerRow, int32_t upperRow, int32_t lowerColumn, int32_t upperColumn) {
@@ -247,7 +257,7 @@ void XArrayDB::ReDim(int32_t lowerRow, int32_t upperRow, int32_t lowerColumn, in
   a.lowerRow = lowerRow;
   a.lowerColumn = lowerColumn;
   a.columnCount = columnCount;
-  a.indexes.clear();
+  a.DropIndexes();
 }
 
 const com::Variant& XArrayDB::Value(int32_t row, int32_t column) const {
@@ -266,7 +276,7 @@ void XArrayDB::Value(int32_t row, int32_t column, com::Variant value) {
       // once spares growing it (and copying it) step by step.
       cells.resize(static_cast<size_t>(a.columnCount));
     }
-    if (!a.indexes.empty()) {
+    if ((a.indexedBits & Impl::BitOf(c)) != 0) {
       const auto it = a.indexes.find(static_cast<int32_t>(c));
       if (it != a.indexes.end() && static_cast<int32_t>(r) < it->second.rows) {
         it->second.index.Remove(static_cast<int32_t>(r), cells[c]);
@@ -274,7 +284,7 @@ void XArrayDB::Value(int32_t row, int32_t column, com::Variant value) {
       }
     }
   } catch (const std::bad_alloc&) {
-    a.indexes.clear();  // a half-updated index would give wrong answers; it is rebuilt on demand
+    a.DropIndexes();  // a half-updated index would give wrong answers; it is rebuilt on demand
     OutOfMemory("Value (" + std::to_string(row) + ", " + std::to_string(column) + ")");
   }
   cells[c] = std::move(value);
@@ -305,7 +315,7 @@ void XArrayDB::InsertRows(int32_t index, int32_t count) {
   } catch (const std::bad_alloc&) {
     OutOfMemory("InsertRows of " + std::to_string(count) + " rows");
   }
-  if (count > 0) a.indexes.clear();
+  if (count > 0) a.DropIndexes();
 }
 
 void XArrayDB::DeleteRows(int32_t index, int32_t count) {
@@ -318,7 +328,7 @@ void XArrayDB::DeleteRows(int32_t index, int32_t count) {
                Bounds(a.lowerRow, a.RowCount()));
   }
   a.rows.erase(a.rows.begin() + offset, a.rows.begin() + offset + count);
-  if (count > 0) a.indexes.clear();
+  if (count > 0) a.DropIndexes();
 }
 
 int32_t XArrayDB::Count(int dimension) const {
@@ -417,7 +427,7 @@ void XArrayDB::QuickSort(int32_t firstRow, int32_t lastRow, std::span<const Sort
   std::vector<Row> sorted(count);
   for (size_t i = 0; i < count; ++i) sorted[i] = std::move(a.rows[first + order[i]]);
   std::move(sorted.begin(), sorted.end(), a.rows.begin() + static_cast<std::ptrdiff_t>(first));
-  a.indexes.clear();
+  a.DropIndexes();
 }
 
 void XArrayDB::LoadRows(const com::SafeArray& fieldsByRecords) {
@@ -441,7 +451,7 @@ void XArrayDB::LoadRows(const com::SafeArray& fieldsByRecords) {
   a.lowerRow = 0;
   a.lowerColumn = 0;
   a.columnCount = fields;
-  a.indexes.clear();
+  a.DropIndexes();
 }
 
 const com::MemberTable& XArrayDB::Members() const {
