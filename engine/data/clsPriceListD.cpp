@@ -39,6 +39,46 @@ constexpr size_t kSalesKeyWidth = kProductWidth + kCustomerWidth;
 
 std::string CellText(const com::Variant& value) { return value.IsEmpty() ? std::string() : value.ToString(); }
 
+// target = CellText(value), a text copied straight in: the walks load every row's texts.
+void AssignCellText(std::string& target, const com::Variant& value) {
+  if (const auto text = value.IfString()) {
+    target.assign(*text);
+  } else {
+    target = CellText(value);
+  }
+}
+
+}  // namespace
+
+// The cells of one array row, read without a call into the array for each: a walk reads most
+// cells of every row. A read the view cannot answer in place (an array not laid out from column
+// 0, a row or column outside it) is left to XArrayDB::Value, which raises its error as before.
+class clsPriceListD::RowView {
+ public:
+  RowView(const xarray::XArrayDB& a, int32_t row) : m_array(a), m_row(row) {
+    if (row >= a.LowerBound(1) && row <= a.UpperBound(1) && a.LowerBound(2) == 0) {
+      m_columns = a.Count(2);
+      m_cells = a.RowCells(row);
+    }
+  }
+  const com::Variant& operator[](int32_t column) const {
+    if (column < 0 || column >= m_columns) return m_array.Value(m_row, column);
+    return static_cast<size_t>(column) < m_cells.size() ? m_cells[static_cast<size_t>(column)] : Empty();
+  }
+
+ private:
+  static const com::Variant& Empty() {
+    static const com::Variant empty;
+    return empty;
+  }
+  const xarray::XArrayDB& m_array;
+  int32_t m_row;
+  int32_t m_columns = 0;  // the columns read in place
+  std::span<const com::Variant> m_cells;
+};
+
+namespace {
+
 // Whether every character is a single byte. Keys are tested on every decode: the bytes are
 // or-ed together without a branch each, which the compiler does many at a time.
 bool IsAscii(std::string_view text) {
@@ -719,8 +759,9 @@ void clsPriceListD::CopyKeyFromXArray(int32_t r) {
   ErrorTrap trap("CopyFromXArray", kClass);
   try {
     trap.Line(1);
-    ExtractKeyOf(XArray()->Value(r, colKey));
-    ReadDatesOf(r, trap);
+    const RowView row(*XArray(), r);
+    ExtractKeyOf(row[colKey]);
+    ReadDatesOf(row, trap);
   } catch (...) {
     trap.Reraise();
   }
@@ -730,26 +771,26 @@ void clsPriceListD::CopyDatesFromXArray(int32_t r) {
   // Statements 6 and 7 of CopyFromXArray, numbered as there.
   ErrorTrap trap("CopyFromXArray", kClass);
   try {
-    ReadDatesOf(r, trap);
+    ReadDatesOf(RowView(*XArray(), r), trap);
   } catch (...) {
     trap.Reraise();
   }
 }
 
-void clsPriceListD::ReadDatesOf(int32_t r, ErrorTrap& trap) {
-  const xarray::XArrayDB& a = *XArray();
+void clsPriceListD::ReadDatesOf(const RowView& row, ErrorTrap& trap) {
   trap.Line(6);
-  m_dtPriceStartDate = a.Value(r, colStartDate).ToDate();
+  m_dtPriceStartDate = row[colStartDate].ToDate();
   trap.Line(7);
-  m_dtPriceEndDate = a.Value(r, colEndDate).ToDate();
+  m_dtPriceEndDate = row[colEndDate].ToDate();
 }
 
 void clsPriceListD::CopyFromXArray(int32_t r) {
   ErrorTrap trap("CopyFromXArray", kClass);
   try {
     trap.Line(1);
-    ExtractKeyOf(XArray()->Value(r, colKey));
-    CopyFieldsFromXArray(r, trap);
+    const RowView row(*XArray(), r);
+    ExtractKeyOf(row[colKey]);
+    CopyFieldsFromXArray(row, trap);
   } catch (...) {
     trap.Reraise();
   }
@@ -761,37 +802,34 @@ void clsPriceListD::CopyFromXArray(int32_t r, const clsPriceListD& oKeyRead) {
     trap.Line(1);
     m_sProductCode = oKeyRead.m_sProductCode;
     m_sCustomerCode = oKeyRead.m_sCustomerCode;
-    CopyFieldsFromXArray(r, trap);
+    CopyFieldsFromXArray(RowView(*XArray(), r), trap);
   } catch (...) {
     trap.Reraise();
   }
 }
 
-void clsPriceListD::CopyFieldsFromXArray(int32_t r, ErrorTrap& trap) {
-  const xarray::XArrayDB& a = *XArray();
-  {
-    trap.Line(2);
-    m_dPrice = a.Value(r, colPrice).ToDouble();
-    trap.Line(3);
-    m_dNewPrice = a.Value(r, colNewPrice).ToDouble();
-    trap.Line(4);
-    m_sUnitCode = CellText(a.Value(r, colUnitCode));
-    trap.Line(5);
-    m_sVatInclusiveFlag = CellText(a.Value(r, colVatFlag));
-    ReadDatesOf(r, trap);
-    trap.Line(8);
-    m_sSequenceNumber = CellText(a.Value(r, colSequence));
-    trap.Line(9);
-    m_sCustomerName = CellText(a.Value(r, colCustomerName));
-    trap.Line(10);
-    m_bIsNewPrice = m_dNewPrice != 0;
-    trap.Line(11);
-    m_bIsPrice = m_dPrice != 0;
-    trap.Line(12);
-    m_sUnitCodeGroup = CellText(a.Value(r, colUnitCodeGroup));
-    trap.Line(13);
-    m_dUnitQtyPerPrice = a.Value(r, colUnitQtyPerPrice).ToDouble();
-  }
+void clsPriceListD::CopyFieldsFromXArray(const RowView& row, ErrorTrap& trap) {
+  trap.Line(2);
+  m_dPrice = row[colPrice].ToDouble();
+  trap.Line(3);
+  m_dNewPrice = row[colNewPrice].ToDouble();
+  trap.Line(4);
+  AssignCellText(m_sUnitCode, row[colUnitCode]);
+  trap.Line(5);
+  AssignCellText(m_sVatInclusiveFlag, row[colVatFlag]);
+  ReadDatesOf(row, trap);
+  trap.Line(8);
+  AssignCellText(m_sSequenceNumber, row[colSequence]);
+  trap.Line(9);
+  AssignCellText(m_sCustomerName, row[colCustomerName]);
+  trap.Line(10);
+  m_bIsNewPrice = m_dNewPrice != 0;
+  trap.Line(11);
+  m_bIsPrice = m_dPrice != 0;
+  trap.Line(12);
+  AssignCellText(m_sUnitCodeGroup, row[colUnitCodeGroup]);
+  trap.Line(13);
+  m_dUnitQtyPerPrice = row[colUnitQtyPerPrice].ToDouble();
 }
 
 void clsPriceListD::WriteArrayRow(int32_t r, bool bNewRow, bool bKeyKept) {
@@ -827,9 +865,11 @@ void clsPriceListD::AddToArray() {
   }
 }
 
-int32_t clsPriceListD::FindRowOnArray(const std::string& sListKey) {
+int32_t clsPriceListD::FindRowOnArray(const std::string& sListKey) { return FindKeyOnArray(com::Variant(sListKey)); }
+
+int32_t clsPriceListD::FindKeyOnArray(const com::Variant& listKey) {
   if (XArrayRowCount() == 0) return -1;
-  return XArray()->Find(0, colKey, com::Variant(sListKey));
+  return XArray()->Find(0, colKey, listKey);
 }
 
 bool clsPriceListD::KeysInOrder() {

@@ -163,6 +163,8 @@ class clsPriceListD : public com::Dispatch {
   void AddToArray();
   // The first row whose key is sListKey, or -1.
   int32_t FindRowOnArray(const std::string& sListKey);
+  // The same for a key cell as it stands (a text key is looked up without a copy).
+  int32_t FindKeyOnArray(const com::Variant& listKey);
   void SortByListKey();
   // Column 5 (the source line) of the cursor's row.
   int32_t OriginalRow();
@@ -216,11 +218,12 @@ class clsPriceListD : public com::Dispatch {
   // The same for a row whose key is the text oKeyRead's record was read from (in this mode).
   void CopyFromXArray(int32_t r, const clsPriceListD& oKeyRead);
   // Statements 2 to 13 of CopyFromXArray: everything but the key.
-  void CopyFieldsFromXArray(int32_t r, ErrorTrap& trap);
+  class RowView;
+  void CopyFieldsFromXArray(const RowView& row, ErrorTrap& trap);
   void CopyKeyFromXArray(int32_t r);
   // The dates alone, for a row whose codes the record holds already.
   void CopyDatesFromXArray(int32_t r);
-  void ReadDatesOf(int32_t r, ErrorTrap& trap);
+  void ReadDatesOf(const RowView& row, ErrorTrap& trap);
   bool ReadNextDatesXArray();
   // The cursor moved on, the row loaded by `copy`: the steps of both ReadNext... forms.
   bool ReadNextWith(void (clsPriceListD::*copy)(int32_t));

@@ -333,8 +333,10 @@ void clsOrvPriceListDetail::FillNewLineDefaults(clsPriceListD& oStored, int32_t 
   clsPriceListD line;
   line.PriceMode(m_ePriceMode);
   for (int32_t r = 0; r < lSheetRows; ++r) {
-    const std::string sKey = a.Value(r, clsPriceListD::colKey).ToString();
-    if (oStored.FindRowOnArray(sKey) != -1) continue;
+    // A key of text is looked up as it stands, any other by its text.
+    const com::Variant& key = a.Value(r, clsPriceListD::colKey);
+    if (key.IsString() ? oStored.FindKeyOnArray(key) != -1 : oStored.FindRowOnArray(key.ToString()) != -1) continue;
+    const std::string sKey = key.ToString();  // the key cell may move when the row is written
     if (a.Value(r, clsPriceListD::colVatFlag).ToString().empty()) a.Value(r, clsPriceListD::colVatFlag, "N");
     if (a.Value(r, clsPriceListD::colUnitCode).ToString().empty()) {
       line.ExtractDateKey(sKey);

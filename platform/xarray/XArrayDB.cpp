@@ -265,6 +265,15 @@ const com::Variant& XArrayDB::Value(int32_t row, int32_t column) const {
   return m_pImpl->Cell(r, c);
 }
 
+std::span<const com::Variant> XArrayDB::RowCells(int32_t row) const {
+  const Impl& a = *m_pImpl;
+  const int64_t r = static_cast<int64_t>(row) - a.lowerRow;
+  if (r < 0 || r >= a.RowCount() || a.columnCount == 0) [[unlikely]] {
+    a.ElementOutOfRange(row, a.lowerColumn);
+  }
+  return a.rows[static_cast<size_t>(r)];
+}
+
 void XArrayDB::Value(int32_t row, int32_t column, com::Variant value) {
   Impl& a = *m_pImpl;
   const auto [r, c] = a.ElementOffset(row, column);

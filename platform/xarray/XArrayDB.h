@@ -44,6 +44,10 @@ class XArrayDB : public com::Dispatch {
   // The element at (row, column); fails with "Subscript out of range" (9) outside the bounds.
   const com::Variant& Value(int32_t row, int32_t column) const;
   void Value(int32_t row, int32_t column, com::Variant value);
+  // The cells of a row from the first column, as far as the row has been written: the cells
+  // after them read as Empty. For a walk that reads many cells of each row; valid until the
+  // array changes. Fails as Value does for a row outside the bounds.
+  std::span<const com::Variant> RowCells(int32_t row) const;
 
   // Rows appended after the last row, inserted before row index (up to the last row + 1), or
   // deleted from row index on; new rows read as Empty. The deleted rows must all exist.

@@ -772,6 +772,33 @@ TEST(clsPriceListD, CheckForOverlapsOnArrayFailsOnAKeyThatCannotBeDecoded) {
   }
 }
 
+TEST(clsPriceListD, ReadingARowOfAnArrayLaidOutAnewFailsAtTheCellItLacks) {
+  // A client may re-dimension the array; a row is then read cell by cell as before, and a column
+  // the array no longer has fails at its statement, naming the element.
+  struct Case {
+    int32_t lowerColumn, upperColumn;
+    int32_t failsAtLine;
+    std::string element;
+  };
+  for (const Case& c : {Case{0, 5, 6, "(0, 6)"}, Case{1, 13, 1, "(0, 0)"}}) {
+    clsPriceListD o;
+    o.ClearXArray();
+    Add(o, "A", "C1");
+    o.XArray()->ReDim(0, 0, c.lowerColumn, c.upperColumn);
+    o.StartReadXArray();
+    try {
+      o.ReadNextXArray();
+      ADD_FAILURE() << c.element << ": the row was read";
+    } catch (const com::Error& e) {
+      EXPECT_EQ(e.Number(), com::vbErr::SubscriptOutOfRange) << e.Description();
+      EXPECT_NE(e.Description().find("element " + c.element), std::string::npos) << e.Description();
+      EXPECT_NE(e.Source().find("CopyFromXArray of Class Module clsPriceListD Line#:" + std::to_string(c.failsAtLine)),
+                std::string::npos)
+          << e.Source();
+    }
+  }
+}
+
 TEST(clsPriceListD, MembersByName) {
   auto o = std::make_shared<clsPriceListD>();
   o->Let("product_code", "AB");

@@ -121,6 +121,18 @@ TEST(XArrayDBTest, ElementsOutsideTheBoundsAreRefusedNamingTheIndices) {
   array.Value(3, 1, "corner");
   EXPECT_EQ(array.Value(3, 1).ToString(), "corner");
   EXPECT_TRUE(array.Value(1, 0).IsEmpty());
+
+  // A row's cells in place: none until one is written, then the whole width.
+  EXPECT_TRUE(array.RowCells(1).empty());
+  const auto cells = array.RowCells(3);
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_TRUE(cells[0].IsEmpty());
+  EXPECT_EQ(cells[1].ToString(), "corner");
+  for (const int32_t row : {0, 4}) {
+    EXPECT_COM_ERROR(
+        array.RowCells(row), com::vbErr::SubscriptOutOfRange,
+        "Subscript out of range: element (" + std::to_string(row) + ", 0) is outside the array (1 To 3, 0 To 1)");
+  }
 }
 
 TEST(XArrayDBTest, AppendInsertAndDeleteRowsMoveTheRowsAfterThem) {
