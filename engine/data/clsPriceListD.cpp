@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "components/common/FieldDate.h"
@@ -79,12 +80,20 @@ class clsPriceListD::RowView {
 
 namespace {
 
-// Whether every character is a single byte. Keys are tested on every decode: the bytes are
-// or-ed together without a branch each, which the compiler does many at a time.
+// Whether every character is a single byte. Every decode of a key asks it, so the bytes are
+// tested eight at a time.
 bool IsAscii(std::string_view text) {
-  unsigned char bits = 0;
-  for (const char c : text) bits |= static_cast<unsigned char>(c);
-  return bits < 0x80;
+  constexpr uint64_t kHighBits = 0x8080808080808080u;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, 8);
+    if ((word & kHighBits) != 0) return false;
+  }
+  for (; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  }
+  return true;
 }
 
 // A part of a list key by character positions, as base::MidChars cuts it. Keys are almost
