@@ -58,13 +58,26 @@ struct SortValue {
   Rank rank = Null;
   double number = 0;
   std::string_view text;
+  // A text's first eight bytes as one number, in their order (missing bytes as 0): two texts
+  // whose heads differ compare as their heads do, without reading the texts.
+  uint64_t head = 0;
 };
+
+uint64_t HeadOf(std::string_view text) {
+  uint64_t head = 0;
+  for (size_t i = 0; i < 8; ++i) {
+    head = head << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+  }
+  return head;
+}
+
+SortValue TextValue(std::string_view text) { return {SortValue::Text, 0, text, HeadOf(text)}; }
 
 // The texts conversions made during one sort; a deque, so that they stay where they are.
 using ConvertedTexts = std::deque<std::string>;
 
 SortValue ConvertedText(ConvertedTexts& converted, std::string text) {
-  return {SortValue::Text, 0, converted.emplace_back(std::move(text))};
+  return TextValue(converted.emplace_back(std::move(text)));
 }
 
 int CompareSortValues(const SortValue& a, const SortValue& b) {
@@ -73,6 +86,7 @@ int CompareSortValues(const SortValue& a, const SortValue& b) {
     case SortValue::Number:
     case SortValue::ErrorCode: return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
     case SortValue::Text: {
+      if (a.head != b.head) return a.head < b.head ? -1 : 1;
       const int c = a.text.compare(b.text);
       return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
@@ -87,9 +101,8 @@ SortValue NumberValue(double number) {
 SortValue DefaultValue(const com::Variant& value, bool emptyAsText) {
   switch (value.Type()) {
     case com::VarType::Null: return {};
-    case com::VarType::Empty:
-      return emptyAsText ? SortValue{SortValue::Text, 0, {}} : SortValue{SortValue::Number, 0, {}};
-    case com::VarType::String: return {SortValue::Text, 0, *value.IfString()};
+    case com::VarType::Empty: return emptyAsText ? TextValue({}) : SortValue{SortValue::Number, 0, {}};
+    case com::VarType::String: return TextValue(*value.IfString());
     case com::VarType::Long:
     case com::VarType::Double:
     case com::VarType::Boolean:

@@ -393,7 +393,28 @@ TEST(XArrayDBTest, QuickSortRefusesBadArgumentsAndLeavesTheArrayAsItWas) {
 // comparison built from CompareValues.
 TEST(XArrayDBTest, QuickSortAgreesWithStableSortOnRandomRows) {
   std::mt19937 random(7);
-  const Variant pool[] = {"", "a", "b", "ab", "B", 0, 1, 2.5, -3, true, com::Date(2.0), Variant::Null()};
+  // Long texts too, alike in their first eight bytes or more (and with a NUL and bytes above 0x7f
+  // where they differ), which a sort tells apart by more than their heads.
+  using namespace std::string_view_literals;
+  const Variant pool[] = {"",
+                          "a",
+                          "b",
+                          "ab",
+                          "B",
+                          "list key 1",
+                          "list key 10",
+                          "list key 2",
+                          "list key",
+                          "list key\xc3\xa9",
+                          "list ke\0y"sv,
+                          "list ke"sv,
+                          0,
+                          1,
+                          2.5,
+                          -3,
+                          true,
+                          com::Date(2.0),
+                          Variant::Null()};
   for (int round = 0; round < 30; ++round) {
     const int32_t count = 1 + static_cast<int32_t>(random() % 200);
     std::vector<std::vector<Variant>> rows(static_cast<size_t>(count));
