@@ -96,6 +96,10 @@ bool IsAscii(std::string_view text) {
   return true;
 }
 
+// The text without its trailing spaces, as base::TrimRight(text, " ") gives it; inline, for the
+// codes of every key built or decoded.
+std::string_view TrimSpaces(std::string_view text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
+
 // A part of a list key by character positions, as base::MidChars cuts it. Keys are almost
 // always ASCII, and then the characters are the bytes: no need to walk the UTF-8 each time.
 struct KeyText {
@@ -123,9 +127,7 @@ void AppendPadCut(std::string& key, std::string_view text, size_t width) {
 }
 
 // A code as list keys hold it: cut to its width, trailing spaces dropped.
-std::string_view KeyCode(std::string_view code, size_t width) {
-  return base::TrimRight(KeyText(code).Mid(1, width), " ");
-}
+std::string_view KeyCode(std::string_view code, size_t width) { return TrimSpaces(KeyText(code).Mid(1, width)); }
 
 // The key without its trailing spaces, in its own memory.
 std::string TrimmedKey(std::string key) {
@@ -636,8 +638,8 @@ std::string clsPriceListD::ProductCustomerKey() const {
   // Room for the dates as well: a key is made in one piece of memory.
   std::string key;
   key.reserve(kSalesKeyWidth + 20);
-  AppendPadCut(key, base::TrimRight(m_sProductCode, " "), kProductWidth);
-  if (m_ePriceMode != ePOPPriceList) AppendPadCut(key, base::TrimRight(m_sCustomerCode, " "), kCustomerWidth);
+  AppendPadCut(key, TrimSpaces(m_sProductCode), kProductWidth);
+  if (m_ePriceMode != ePOPPriceList) AppendPadCut(key, TrimSpaces(m_sCustomerCode), kCustomerWidth);
   return key;
 }
 
@@ -676,14 +678,14 @@ void clsPriceListD::ExtractDateKey(std::string_view sKey) {
   try {
     trap.Line(1);
     const KeyText key(sKey);
-    m_sProductCode = base::TrimRight(key.Mid(1, kProductWidth), " ");
+    m_sProductCode = TrimSpaces(key.Mid(1, kProductWidth));
     size_t dateStart = kSalesKeyWidth + 1;
     trap.Line(2);
     if (m_ePriceMode != eSOPPriceList) {
       m_sCustomerCode.clear();
       dateStart = kProductWidth + 1;
     } else {
-      m_sCustomerCode = base::TrimRight(key.Mid(kProductWidth + 1, kCustomerWidth), " ");
+      m_sCustomerCode = TrimSpaces(key.Mid(kProductWidth + 1, kCustomerWidth));
     }
     trap.Line(3);
     if (key.Count() < kSalesKeyWidth + 1) {
