@@ -40,6 +40,30 @@ constexpr size_t kSalesKeyWidth = kProductWidth + kCustomerWidth;
 
 std::string CellText(const com::Variant& value) { return value.IsEmpty() ? std::string() : value.ToString(); }
 
+// Whether a cell holds this value as the type a write of it gives, to the bit (a zero keeps its
+// sign).
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool HoldsValue(const com::Variant& cell, double value) {
+  const double* held = cell.IfDouble();
+  return held != nullptr && SameBits(*held, value);
+}
+bool HoldsValue(const com::Variant& cell, com::Date value) {
+  const com::Date* held = cell.IfDate();
+  return held != nullptr && SameBits(held->Value(), value.Value());
+}
+bool HoldsValue(const com::Variant& cell, bool value) {
+  const bool* held = cell.IfBoolean();
+  return held != nullptr && *held == value;
+}
+bool HoldsValue(const com::Variant& cell, int32_t value) {
+  const int32_t* held = cell.IfLong();
+  return held != nullptr && *held == value;
+}
+bool HoldsValue(const com::Variant& cell, const std::string& value) {
+  const auto held = cell.IfString();
+  return held && *held == value;
+}
+
 // target = CellText(value), a text copied straight in: the walks load every row's texts.
 void AssignCellText(std::string& target, const com::Variant& value) {
   if (const auto text = value.IfString()) {
@@ -66,6 +90,8 @@ class clsPriceListD::RowView {
     if (column < 0 || column >= m_columns) return m_array.Value(m_row, column);
     return static_cast<size_t>(column) < m_cells.size() ? m_cells[static_cast<size_t>(column)] : Empty();
   }
+  // Whether the row holds a cell for every column: writing one of them then changes it in place.
+  bool Full() const { return m_columns > 0 && m_cells.size() == static_cast<size_t>(m_columns); }
 
  private:
   static const com::Variant& Empty() {
@@ -843,25 +869,42 @@ void clsPriceListD::CopyFieldsFromXArray(const RowView& row, ErrorTrap& trap) {
   m_dUnitQtyPerPrice = row[colUnitQtyPerPrice].ToDouble();
 }
 
-void clsPriceListD::WriteArrayRow(int32_t r, bool bNewRow, bool bKeyKept) {
-  xarray::XArrayDB& a = *XArray();
-  if (!bKeyKept) a.Value(r, colKey, DateListKey(false));
-  a.Value(r, colPrice, m_dPrice);
-  a.Value(r, colNewPrice, m_dNewPrice);
-  a.Value(r, colUnitCode, m_sUnitCode);
-  a.Value(r, colVatFlag, m_sVatInclusiveFlag);
-  a.Value(r, colStartDate, m_dtPriceStartDate);
-  a.Value(r, colEndDate, m_dtPriceEndDate);
-  a.Value(r, colIsPrice, m_bIsPrice);
-  a.Value(r, colIsNewPrice, m_bIsNewPrice);
-  a.Value(r, colUnitCodeGroup, m_sUnitCodeGroup);
-  a.Value(r, colUnitQtyPerPrice, m_dUnitQtyPerPrice);
+template <class Put>
+void clsPriceListD::PutArrayRow(int32_t r, bool bNewRow, bool bKeyKept, const Put& put) {
+  if (!bKeyKept) put(colKey, DateListKey(false));
+  put(colPrice, m_dPrice);
+  put(colNewPrice, m_dNewPrice);
+  put(colUnitCode, m_sUnitCode);
+  put(colVatFlag, m_sVatInclusiveFlag);
+  put(colStartDate, m_dtPriceStartDate);
+  put(colEndDate, m_dtPriceEndDate);
+  put(colIsPrice, m_bIsPrice);
+  put(colIsNewPrice, m_bIsNewPrice);
+  put(colUnitCodeGroup, m_sUnitCodeGroup);
+  put(colUnitQtyPerPrice, m_dUnitQtyPerPrice);
   // Without a source line a new row gets its index minus one; a row written back keeps its own.
   if (m_lOriginalLineNum != -1) {
-    a.Value(r, colSourceLine, m_lOriginalLineNum);
+    put(colSourceLine, m_lOriginalLineNum);
   } else if (bNewRow) {
-    a.Value(r, colSourceLine, r - 1);
+    put(colSourceLine, r - 1);
   }
+}
+
+void clsPriceListD::WriteArrayRow(int32_t r, bool bNewRow, bool bKeyKept) {
+  xarray::XArrayDB& a = *XArray();
+  const auto write = [&](int32_t column, const auto& value) { a.Value(r, column, com::Variant(value)); };
+  if (bNewRow) {
+    PutArrayRow(r, bNewRow, bKeyKept, write);
+    return;
+  }
+  // A row written back (by a merge) was just read into the record and holds most of its values
+  // already: a cell that holds the very value, of the same type, is not written again. Only a
+  // row with every cell is checked, as writing its cells leaves them where the view sees them.
+  const RowView row(a, r);
+  const bool bInPlace = row.Full();
+  PutArrayRow(r, bNewRow, bKeyKept, [&](int32_t column, const auto& value) {
+    if (!bInPlace || !HoldsValue(row[column], value)) write(column, value);
+  });
 }
 
 void clsPriceListD::AddToArray() {

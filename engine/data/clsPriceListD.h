@@ -238,6 +238,9 @@ class clsPriceListD : public com::Dispatch {
   int32_t LoadDateRangeGroup(int32_t groupStart, DateRangeGroup& group, clsPriceListD& scratch, int32_t& scratchRow);
   // bKeyKept: the row's key is left as it stands (the record's codes and dates are the row's).
   void WriteArrayRow(int32_t r, bool bNewRow, bool bKeyKept = false);
+  // The cells WriteArrayRow writes, each given to put(column, value).
+  template <class Put>
+  void PutArrayRow(int32_t r, bool bNewRow, bool bKeyKept, const Put& put);
   void TakeAbsentDetails(const clsPriceListD& oStored);
   void CopyFromRS();
   void PrepareInsertStatement();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <sstream>
 #include <string>
@@ -438,6 +439,41 @@ TEST(clsPriceListD, MergeArrayExactFillsAbsentPricesAndAddsMissingRows) {
             (std::vector<std::string>{"A" + Sp(19) + "C1" + Sp(6) + "2014-02-012014-02-28", "B" + Sp(19) + "C1",
                                       "C" + Sp(19) + "C1" + Sp(6) + "2014-01-012014-01-31"}));
   EXPECT_EQ(a.Value(2, 1).ToDouble(), 55);
+}
+
+TEST(clsPriceListD, MergeArrayExactWritesTheMatchedRowBackInTheRecordsTypes) {
+  // A client may have put values of other types in a row; the row written back holds what the
+  // record read from it, as a write of each field gives it, down to the sign of a zero.
+  struct Case {
+    int32_t column;
+    com::Variant before;
+    com::Variant after;
+  };
+  const Case cases[] = {
+      {clsPriceListD::colPrice, "5", 5.0},              // a number as text
+      {clsPriceListD::colIsPrice, 1.0, true},           // recomputed from the price
+      {clsPriceListD::colIsNewPrice, true, false},      // no new price here or stored
+      {clsPriceListD::colStartDate, 0.0, com::Date()},  // undated as a number
+      {clsPriceListD::colUnitQtyPerPrice, 0.0, -0.0},   // the stored row's, sign and all
+      {clsPriceListD::colSequence, "07", "07"},         // never written back
+  };
+  for (const Case& c : cases) {
+    clsPriceListD sheet, stored;
+    sheet.ClearXArray();
+    Add(sheet, "A", "C1", {}, {}, 10);
+    sheet.XArray()->Value(0, c.column, c.before);
+    stored.ClearXArray();
+    Set(stored, "A", "C1");
+    stored.price(1);
+    stored.unit_qty_per_price(-0.0);
+    stored.AddToArray();
+    sheet.MergeArray(stored, true);
+    const com::Variant& after = sheet.XArray()->Value(0, c.column);
+    EXPECT_EQ(after, c.after) << "column " << c.column;
+    if (const double* number = after.IfDouble()) {
+      EXPECT_EQ(std::signbit(*number), std::signbit(c.after.ToDouble())) << "column " << c.column;
+    }
+  }
 }
 
 TEST(clsPriceListD, MergeArrayNotExactDropsRowsOfGroupsWithAnUndatedRow) {
