@@ -1,7 +1,7 @@
 #include "engine/pricelist/clsOrvPriceListDetail.h"
 
 #include <cctype>
-#include <cstdio>
+#include <charconv>
 
 #include "components/common/IsBlank.h"
 #include "engine/contracts/CustomerReader.h"
@@ -24,11 +24,13 @@ constexpr const char* kClass = "clsOrvPriceListDetail";
 constexpr const char* kCrLf = "\r\n";
 constexpr const char* kOverlapExisting = "Product/Customer/Dates combinations overlap with existing data";
 
-// A sequence number as the pattern "00" gives it.
+// A sequence number as the pattern "00" gives it (one is made for every dated row saved).
 std::string SequenceText(int32_t n) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%02d", static_cast<int>(n));
-  return buffer;
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  std::string text(digits, end);
+  if (text.size() < 2) text.insert(0, 2 - text.size(), '0');
+  return text;
 }
 
 bool SameGroup(const clsPriceListD& a, const std::string& sProduct, const std::string& sCustomer) {
