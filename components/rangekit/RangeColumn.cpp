@@ -14,19 +14,19 @@ void RangeColumn::Resolve(const SheetAccess& sheet) {
 bool RangeColumn::GetText(std::string& value, int32_t lRow) {
   value.clear();  // also when the list has no sheet, as a read by name
   const SheetAccess& sheet = m_list.Sheet();
-  return RangeList::ReadText(sheet, Area(sheet), m_sName, lRow, value);
+  return RangeList::ReadText(sheet, Area(sheet), m_sName, lRow, value, &m_place);
 }
 
 bool RangeColumn::GetNumber(double& value, int32_t lRow) {
   value = 0;
   const SheetAccess& sheet = m_list.Sheet();
-  return RangeList::ReadNumber(sheet, Area(sheet), m_sName, lRow, value);
+  return RangeList::ReadNumber(sheet, Area(sheet), m_sName, lRow, value, &m_place);
 }
 
 bool RangeColumn::GetDate(com::Date& value, int32_t lRow) {
   value = com::Date();
   const SheetAccess& sheet = m_list.Sheet();
-  return RangeList::ReadDate(sheet, Area(sheet), m_sName, lRow, value);
+  return RangeList::ReadDate(sheet, Area(sheet), m_sName, lRow, value, &m_place);
 }
 
 }  // namespace rangekit

@@ -11,6 +11,7 @@
 #include "components/rangekit/SheetAccess.h"
 #include "engine/contracts/IrColumn.h"
 #include "platform/xlsx/Area.h"
+#include "platform/xlsx/CellPlace.h"
 
 namespace excel {
 class Worksheet;
@@ -42,6 +43,7 @@ class RangeColumn : public contracts::IrColumn {
   std::shared_ptr<excel::Worksheet> m_resolvedSheet;
   uint64_t m_nResolvedAt = 0;
   std::optional<xlsx::Area> m_area;
+  xlsx::CellPlace m_place;  // where the last read found its cell
 };
 
 }  // namespace rangekit

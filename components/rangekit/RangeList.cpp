@@ -160,31 +160,41 @@ std::unique_ptr<contracts::IrColumn> RangeList::Column(const std::string& name) 
   return std::make_unique<RangeColumn>(*this, name);
 }
 
+// The reads below take a cell's content as it is stored and answer the common cases (a text
+// for a text, a number for a number, a date for a date) from it; anything else becomes the
+// Variant the cell's value is and is converted as the platform converts it.
+
 bool RangeList::ReadText(const SheetAccess& sheet, const std::optional<xlsx::Area>& area, const std::string& name,
-                         int32_t lRow, std::string& value) {
+                         int32_t lRow, std::string& value, xlsx::CellPlace* place) {
   value.clear();
   const auto cell = CellIn(area, name, lRow);
   if (!cell) return false;
-  const com::Variant v = sheet.Value(cell->first, cell->second);
+  const excel::CellContent content = sheet.Content(cell->first, cell->second, place);
+  if (content.kind == excel::CellContent::Kind::Text) {
+    value.assign(content.text);  // into the caller's room, which a list's reads reuse row after row
+    return !value.empty();
+  }
+  const com::Variant v = content.ToVariant();
   if (!HoldsValue(v)) return false;
   if (v.IsError()) {
     Fail(com::vbErr::TypeMismatch,
          "Type mismatch: " + Where(name, lRow) + " holds the error value " + std::to_string(v.ToErrorValue().code));
   }
-  if (const auto text = v.IfString()) {
-    value.assign(*text);  // into the caller's room, which a list's reads reuse row after row
-  } else {
-    value = v.ToString();
-  }
+  value = v.ToString();
   return true;
 }
 
 bool RangeList::ReadNumber(const SheetAccess& sheet, const std::optional<xlsx::Area>& area, const std::string& name,
-                           int32_t lRow, double& value) {
+                           int32_t lRow, double& value, xlsx::CellPlace* place) {
   value = 0;
   const auto cell = CellIn(area, name, lRow);
   if (!cell) return false;
-  const com::Variant v = sheet.Value(cell->first, cell->second);
+  const excel::CellContent content = sheet.Content(cell->first, cell->second, place);
+  if (content.kind == excel::CellContent::Kind::Number) {
+    value = content.number;
+    return true;
+  }
+  const com::Variant v = content.ToVariant();
   if (!HoldsValue(v)) return false;
   if (const double* d = v.IfDouble()) {
     value = *d;
@@ -207,11 +217,16 @@ bool RangeList::ReadNumber(const SheetAccess& sheet, const std::optional<xlsx::A
 }
 
 bool RangeList::ReadDate(const SheetAccess& sheet, const std::optional<xlsx::Area>& area, const std::string& name,
-                         int32_t lRow, com::Date& value) {
+                         int32_t lRow, com::Date& value, xlsx::CellPlace* place) {
   value = com::Date();
   const auto cell = CellIn(area, name, lRow);
   if (!cell) return false;
-  const com::Variant v = sheet.Value(cell->first, cell->second);
+  const excel::CellContent content = sheet.Content(cell->first, cell->second, place);
+  if (content.kind == excel::CellContent::Kind::Date) {
+    value = com::Date(content.number);
+    return true;
+  }
+  const com::Variant v = content.ToVariant();
   if (!HoldsValue(v)) return false;
   if (const auto text = v.IfString(); text != nullptr && common::IsBlank(*text)) return false;
   if (v.IfDate() != nullptr || v.IfDouble() != nullptr || v.IfLong() != nullptr || v.IsString()) {

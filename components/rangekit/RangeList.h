@@ -51,13 +51,14 @@ class RangeList : public contracts::IrList {
   bool GetDate(const std::string& name, com::Date& value, int32_t lRow) override;
   std::unique_ptr<contracts::IrColumn> Column(const std::string& name) override;
   // The reads of row lRow of the range name placed at area (nothing: not placed), whether by
-  // name or through a column, so both give the same values and the same errors.
+  // name or through a column, so both give the same values and the same errors; a column
+  // passes the place where its last read found its cell.
   static bool ReadText(const SheetAccess& sheet, const std::optional<xlsx::Area>& area, const std::string& name,
-                       int32_t lRow, std::string& value);
+                       int32_t lRow, std::string& value, xlsx::CellPlace* place = nullptr);
   static bool ReadNumber(const SheetAccess& sheet, const std::optional<xlsx::Area>& area, const std::string& name,
-                         int32_t lRow, double& value);
+                         int32_t lRow, double& value, xlsx::CellPlace* place = nullptr);
   static bool ReadDate(const SheetAccess& sheet, const std::optional<xlsx::Area>& area, const std::string& name,
-                       int32_t lRow, com::Date& value);
+                       int32_t lRow, com::Date& value, xlsx::CellPlace* place = nullptr);
   void SetText(const std::string& name, const std::string& value, int32_t lRow) override;
   void SetNumber(const std::string& name, double value, int32_t lRow) override;
   void SetDate(const std::string& name, com::Date value, int32_t lRow) override;

@@ -13,6 +13,7 @@
 #include "platform/excel/Workbook.h"
 #include "platform/excel/Worksheet.h"
 #include "platform/xlsx/Area.h"
+#include "platform/xlsx/CellPlace.h"
 
 namespace excel {
 class Range;
@@ -44,6 +45,11 @@ class SheetAccess {
   bool DeleteName(const std::string& name);
 
   com::Variant Value(int32_t row, int32_t column) const { return m_sheet->CellValue(row, column); }
+  // What the cell holds; with a place, as a reader going down a column finds it (see
+  // xlsx::CellPlace).
+  excel::CellContent Content(int32_t row, int32_t column, xlsx::CellPlace* place) const {
+    return place != nullptr ? m_sheet->Content(row, column, *place) : m_sheet->Content(row, column);
+  }
   void Value(int32_t row, int32_t column, const com::Variant& value);
   // Gives the cell a date number format.
   void DateFormat(int32_t row, int32_t column);

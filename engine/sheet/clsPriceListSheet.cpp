@@ -476,12 +476,12 @@ void clsPriceListSheet::GetDetailRanges() {
     DetailColumns& columns = CurrentDetailColumns();
     trap.Line(2);
     line.IsProductCode(columns.product->GetText(text, m_lRow));
-    line.ProductCode(text);
+    line.ProductCode(std::move(text));
     trap.Line(3);
     if (m_ePriceMode == eSOPPriceList) {
       // a purchase row carries no customer: its supplier is the list's
       line.IsCustomer(columns.customer->GetText(text, m_lRow));
-      line.Customer(text);
+      line.Customer(std::move(text));
     }
     trap.Line(4);
     line.IsStartDate(columns.startDate->GetDate(date, m_lRow));
@@ -497,10 +497,10 @@ void clsPriceListSheet::GetDetailRanges() {
     line.price(number);
     trap.Line(8);
     line.IsUnitCode(columns.unitCode->GetText(text, m_lRow));
-    line.UnitCode(text);
+    line.UnitCode(std::move(text));
     trap.Line(9);
     line.IsVatIndicator(columns.vat->GetText(text, m_lRow));
-    line.VATIndicator(text);
+    line.VATIndicator(std::move(text));
   } catch (...) {
     trap.Reraise();
   }

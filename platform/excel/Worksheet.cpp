@@ -113,39 +113,46 @@ std::shared_ptr<Range> Worksheet::Range(const std::shared_ptr<excel::Range>& fir
   return std::make_shared<excel::Range>(std::static_pointer_cast<Worksheet>(shared_from_this()), area);
 }
 
-com::Variant Worksheet::CellValue(int32_t row, int32_t column) const {
+com::Variant Worksheet::CellValue(int32_t row, int32_t column) const { return Content(row, column).ToVariant(); }
+
+com::Variant Worksheet::ValueOf(const xlsx::Cell& cell) const { return ContentOf(cell).ToVariant(); }
+
+CellContent Worksheet::Content(int32_t row, int32_t column) const {
   xlsx::Document& doc = OpenBook().Document();  // the sheet's cells live as long as its workbook
   const xlsx::Cell* cell = m_pSheet->Find(row, column);
-  return cell == nullptr ? com::Variant() : ValueOf(doc, *cell);
+  return cell == nullptr ? CellContent() : ContentOf(doc, *cell);
 }
 
-com::Variant Worksheet::ValueOf(const xlsx::Cell& cell) const { return ValueOf(OpenBook().Document(), cell); }
+CellContent Worksheet::Content(int32_t row, int32_t column, xlsx::CellPlace& place) const {
+  xlsx::Document& doc = OpenBook().Document();
+  const xlsx::Cell* cell = m_pSheet->Find(row, column, place);
+  return cell == nullptr ? CellContent() : ContentOf(doc, *cell);
+}
 
-com::Variant Worksheet::ValueOf(xlsx::Document& doc, const xlsx::Cell& stored) const {
-  const xlsx::Cell* cell = &stored;
-  const xlsx::Sheet& sheet = *m_pSheet;
+CellContent Worksheet::ContentOf(const xlsx::Cell& cell) const { return ContentOf(OpenBook().Document(), cell); }
+
+CellContent Worksheet::ContentOf(xlsx::Document& doc, const xlsx::Cell& cell) const {
+  using Kind = CellContent::Kind;
   auto number = [&](double value) {
-    if (!doc.StyleSheet().IsDateStyle(cell->style)) return com::Variant(value);
+    if (!doc.StyleSheet().IsDateStyle(cell.style)) return CellContent{Kind::Number, {}, value};
     // Only numbers within the years 100 to 9999 read as dates; others stay numbers.
     const double offset = doc.Date1904() ? 1462 : 0;
-    if (value + offset >= -657434 && value + offset < 2958466) {
-      return com::Variant(com::Date(value + offset));
-    }
-    return com::Variant(value);
+    if (value + offset >= -657434 && value + offset < 2958466) return CellContent{Kind::Date, {}, value + offset};
+    return CellContent{Kind::Number, {}, value};
   };
-  switch (cell->kind) {
+  switch (cell.kind) {
     case xlsx::CellKind::Blank: return {};
-    case xlsx::CellKind::Number: return number(cell->number);
-    case xlsx::CellKind::String: return com::Variant(doc.Strings().Text(cell->index));
-    case xlsx::CellKind::Boolean: return com::Variant(cell->index != 0);
-    case xlsx::CellKind::Error: return com::Variant(com::ErrorValue{static_cast<int32_t>(cell->index)});
+    case xlsx::CellKind::Number: return number(cell.number);
+    case xlsx::CellKind::String: return {Kind::Text, doc.Strings().Text(cell.index), 0};
+    case xlsx::CellKind::Boolean: return {Kind::Boolean, {}, cell.index != 0 ? 1.0 : 0.0};
+    case xlsx::CellKind::Error: return {Kind::Error, {}, static_cast<double>(static_cast<int32_t>(cell.index))};
     case xlsx::CellKind::Formula: {
-      const xlsx::Formula& f = sheet.FormulaOf(*cell);
+      const xlsx::Formula& f = m_pSheet->FormulaOf(cell);
       switch (f.cachedKind) {
         case xlsx::CellKind::Number: return number(f.cachedNumber);
-        case xlsx::CellKind::String: return com::Variant(f.cachedText);
-        case xlsx::CellKind::Boolean: return com::Variant(f.cachedNumber != 0);
-        case xlsx::CellKind::Error: return com::Variant(com::ErrorValue{static_cast<int32_t>(f.cachedNumber)});
+        case xlsx::CellKind::String: return {Kind::Text, f.cachedText, 0};
+        case xlsx::CellKind::Boolean: return {Kind::Boolean, {}, f.cachedNumber != 0 ? 1.0 : 0.0};
+        case xlsx::CellKind::Error: return {Kind::Error, {}, static_cast<double>(static_cast<int32_t>(f.cachedNumber))};
         default: return {};
       }
     }

@@ -6,12 +6,14 @@
 #include <string_view>
 
 #include "platform/com/Dispatch.h"
+#include "platform/excel/CellContent.h"
 #include "platform/xlsx/Area.h"
 
 namespace xlsx {
 class Document;
 class Sheet;
 struct Cell;
+struct CellPlace;
 }  // namespace xlsx
 
 namespace excel {
@@ -49,6 +51,12 @@ class Worksheet : public com::Dispatch {
   com::Variant CellValue(int32_t row, int32_t column) const;
   // The same for a cell of this sheet found beforehand, as a walk over a range's cells has it.
   com::Variant ValueOf(const xlsx::Cell& cell) const;
+  // What CellValue and ValueOf give, before it is made a Variant: for the reads of many cells,
+  // which mostly want a text or a number as it is stored.
+  CellContent Content(int32_t row, int32_t column) const;
+  // The same for a reader going down a column: see xlsx::CellPlace.
+  CellContent Content(int32_t row, int32_t column, xlsx::CellPlace& place) const;
+  CellContent ContentOf(const xlsx::Cell& cell) const;
   std::shared_ptr<excel::Range> Cells();
   // From the first to the last stored cell; A1 for an empty sheet.
   std::shared_ptr<excel::Range> UsedRange();
@@ -77,7 +85,7 @@ class Worksheet : public com::Dispatch {
   const com::MemberTable& Members() const override;
 
  private:
-  com::Variant ValueOf(xlsx::Document& doc, const xlsx::Cell& cell) const;
+  CellContent ContentOf(xlsx::Document& doc, const xlsx::Cell& cell) const;
 
   std::weak_ptr<Workbook> m_book;
   Workbook* m_pBook;  // valid while m_book has not expired

@@ -308,22 +308,45 @@ const Cell* Sheet::Find(int32_t row, int32_t column) const {
   if (m_aRows.empty() || row < m_aRows.front().index || row > m_aRows.back().index) return nullptr;
   const size_t fromFirst = static_cast<size_t>(row - m_aRows.front().index);
   const size_t fromLast = static_cast<size_t>(m_aRows.back().index - row);
-  auto it = m_aRows.begin();
+  CellPlace place;
   if (fromFirst < m_aRows.size() && m_aRows[fromFirst].index == row) {
-    it += static_cast<std::ptrdiff_t>(fromFirst);
-  } else if (fromLast < m_aRows.size() && m_aRows[m_aRows.size() - 1 - fromLast].index == row) {
-    it += static_cast<std::ptrdiff_t>(m_aRows.size() - 1 - fromLast);
-  } else {
-    it = std::lower_bound(m_aRows.begin(), m_aRows.end(), row, [](const Row& r, int32_t v) { return r.index < v; });
-    if (it->index != row) return nullptr;
+    place.row = fromFirst;
+  } else if (fromLast < m_aRows.size()) {
+    place.row = m_aRows.size() - 1 - fromLast;
   }
-  const std::vector<Cell>& cells = it->cells;
-  if (cells.empty() || column < cells.front().column) return nullptr;
-  const size_t at = static_cast<size_t>(column - cells.front().column);
-  if (at < cells.size() && cells[at].column == column) return &cells[at];
-  auto c =
-      std::lower_bound(cells.begin(), cells.end(), column, [](const Cell& cell, int32_t v) { return cell.column < v; });
-  return c != cells.end() && c->column == column ? &*c : nullptr;
+  if (const std::vector<Cell>& cells = m_aRows[place.row].cells; !cells.empty() && column > cells.front().column) {
+    place.cell = static_cast<size_t>(column - cells.front().column);
+  }
+  return Find(row, column, place);
+}
+
+const Cell* Sheet::Find(int32_t row, int32_t column, CellPlace& place) const {
+  // the row at the place, or the one after it, as a walk down a column comes to it
+  size_t r = place.row;
+  if (r >= m_aRows.size() || m_aRows[r].index != row) {
+    if (r + 1 < m_aRows.size() && m_aRows[r + 1].index == row) {
+      ++r;
+    } else {
+      r = static_cast<size_t>(
+          std::lower_bound(m_aRows.begin(), m_aRows.end(), row, [](const Row& x, int32_t v) { return x.index < v; }) -
+          m_aRows.begin());
+      place.row = r;
+      if (r == m_aRows.size() || m_aRows[r].index != row) return nullptr;
+    }
+  }
+  place.row = r;
+  // the cell at the place: the same column as in the row before, or where it would be
+  const std::vector<Cell>& cells = m_aRows[r].cells;
+  size_t c = place.cell;
+  if (c < cells.size() && cells[c].column == column) return &cells[c];
+  const bool wouldBeHere =
+      c <= cells.size() && (c == cells.size() || cells[c].column > column) && (c == 0 || cells[c - 1].column < column);
+  if (wouldBeHere) return nullptr;
+  c = static_cast<size_t>(
+      std::lower_bound(cells.begin(), cells.end(), column, [](const Cell& x, int32_t v) { return x.column < v; }) -
+      cells.begin());
+  place.cell = c;
+  return c < cells.size() && cells[c].column == column ? &cells[c] : nullptr;
 }
 
 // Room for one more cell in a row. A row is often filled a column at a time (a download

@@ -10,6 +10,7 @@
 
 #include "platform/xlsx/Area.h"
 #include "platform/xlsx/Cell.h"
+#include "platform/xlsx/CellPlace.h"
 
 namespace xlsx {
 
@@ -40,6 +41,9 @@ class Sheet {
 
   // The cell, or nullptr when the sheet holds none there.
   const Cell* Find(int32_t row, int32_t column) const;
+  // The same, starting from where the last search with this place ended, and leaving the place
+  // where this one ended (also when it found nothing).
+  const Cell* Find(int32_t row, int32_t column, CellPlace& place) const;
   // The cell, created blank when there is none. Row and column must lie within the sheet.
   Cell& Touch(int32_t row, int32_t column);
   // Empties the value (the style stays; a cell without style goes away).

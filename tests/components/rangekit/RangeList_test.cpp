@@ -217,6 +217,76 @@ TEST_P(RangeReadTest, TextWhereANumberOrDateIsReadNamesRangeRowAndText) {
                    "Row 0 is outside range sop_price01 ($B$2:$B$11, rows 1 to 10)");
 }
 
+// Every kind of cell read as a text, a number and a date, going down the columns as a list's
+// rows do, and again after rows were added between the cells read: what each read gives, or
+// the error naming range and row, does not depend on what was read before.
+TEST_P(RangeReadTest, EveryKindOfCellReadsAsTheReadWantsIt) {
+  list->PlaceRange("product", "C2:C17");
+  list->PlaceRange("sop_price01", "D2:D17");
+  list->PlaceRange("sop_start_date01", "E2:E17");
+  const com::Date day = com::Date::FromYmd(2024, 3, 1);
+  const com::Variant values[] = {"P1", 42.0, true, day, com::ErrorValue{2042}, "", 45000.0, " 7 "};
+  struct Expected {
+    std::string text;  // "!" + the error's text when the read fails
+    std::string number;
+    std::string date;  // yyyy-mm-dd
+  };
+  const Expected expected[] = {
+      {"P1", "!holds \"P1\", not a number", "!holds \"P1\", not a date"},
+      {"42", "42", "1900-02-10"},
+      {"True", "!holds \"True\", not a number", "!holds \"True\", not a date"},
+      {com::Variant(day).ToString(), "45352", "2024-03-01"},  // a date as text in the short date form
+      {"!holds the error value 2042", "!holds \"Error 2042\", not a number", "!holds \"Error 2042\", not a date"},
+      {"", "", ""},
+      {"45000", "45000", "2023-03-15"},
+      {" 7 ", "7", "!holds \" 7 \", not a date"},
+  };
+  const auto read = [&](auto&& get, int32_t row) -> std::string {
+    try {
+      return get(row);
+    } catch (const com::Error& e) {
+      const std::string prefix = "Type mismatch: range ";
+      const size_t at = e.Description().find(" holds");
+      EXPECT_EQ(e.Description().rfind(prefix, 0), 0u) << e.Description();
+      EXPECT_NE(e.Description().find(", row " + std::to_string(row) + " "), std::string::npos) << e.Description();
+      return "!" + e.Description().substr(at + 1);
+    }
+  };
+  // a read that finds no value leaves the empty value, shown as ""
+  const auto text = [&](int32_t row) {
+    std::string value = "left over";
+    const bool found = Text("product", value, row);
+    return found || value.empty() ? value : "not emptied";
+  };
+  const auto number = [&](int32_t row) -> std::string {
+    double value = -1;
+    if (Number("sop_price01", value, row)) return com::Variant(value).ToString();
+    return value == 0 ? "" : "not emptied";
+  };
+  const auto date = [&](int32_t row) -> std::string {
+    com::Date value = com::Date(1);
+    if (Date("sop_start_date01", value, row)) return value.ToIso();
+    return value.IsZero() ? "" : "not emptied";
+  };
+  // the values stand in every other row, so that rows can come between them later
+  const auto checkAll = [&](const char* when) {
+    for (int32_t row = 1; row <= 16; ++row) {
+      SCOPED_TRACE(std::string(when) + ", row " + std::to_string(row));
+      const Expected& e = row % 2 == 1 ? expected[row / 2] : Expected{};
+      EXPECT_EQ(read(text, row), e.text);
+      EXPECT_EQ(read(number, row), e.number);
+      EXPECT_EQ(read(date, row), e.date);
+    }
+  };
+  for (int32_t i = 0; i < 8; ++i) {
+    for (const char* column : {"C", "D", "E"}) Put(column + std::to_string(2 * i + 2), values[i]);
+  }
+  checkAll("as written");
+  // rows between, and cells before the list's in every row, move the cells within the sheet
+  for (int32_t row = 1; row <= 18; ++row) Put("A" + std::to_string(row), "before");
+  checkAll("with rows and cells added");
+}
+
 TEST_F(RangeListTest, WritesReachTheCellOfTheRowAndSkipMissingRanges) {
   list->ListSetting3(true);
   list->PlaceRange("product", "A2:A11");

@@ -117,4 +117,42 @@ TEST(SheetTest, FindsACellWithAndWithoutGapsAroundIt) {
   }
 }
 
+// A place is only where a search starts: walking down each column or along each row with one
+// place, or starting from places that belong to another row, another sheet or nowhere, finds
+// what a search without one finds, also after a row was added in front of the place.
+TEST(SheetTest, FindsTheSameCellFromAnyPlace) {
+  xlsx::Sheet sheet = xlsx::Sheet::New("Prices");
+  for (int32_t r : {2, 3, 4, 7, 9}) {
+    for (int32_t c : {1, 2, 3, 6, 10}) sheet.SetNumber(r, c, r * 100 + c);
+  }
+  sheet.SetNumber(4, 8, 408);  // one row wider than the others
+  const auto check = [&](int32_t r, int32_t c, xlsx::CellPlace& place) {
+    const xlsx::Cell* expected = sheet.Find(r, c);
+    const xlsx::Cell* found = sheet.Find(r, c, place);
+    ASSERT_EQ(found, expected) << "row " << r << ", column " << c << " from " << place.row << "/" << place.cell;
+  };
+  for (int32_t c = 0; c <= 12; ++c) {
+    xlsx::CellPlace down;
+    for (int32_t r = 0; r <= 11; ++r) check(r, c, down);
+  }
+  for (int32_t r = 0; r <= 11; ++r) {
+    xlsx::CellPlace along;
+    for (int32_t c = 12; c >= 0; --c) check(r, c, along);
+  }
+  for (const xlsx::CellPlace start : {xlsx::CellPlace{4, 9}, xlsx::CellPlace{1, 5}, xlsx::CellPlace{99, 99}}) {
+    for (int32_t r = 0; r <= 11; ++r) {
+      for (int32_t c = 0; c <= 12; ++c) {
+        xlsx::CellPlace place = start;
+        check(r, c, place);
+      }
+    }
+  }
+  xlsx::CellPlace kept;
+  check(7, 6, kept);
+  sheet.SetNumber(5, 6, 506);  // a row before the place's
+  sheet.SetNumber(7, 4, 704);  // a cell before the place's in its row
+  for (int32_t c : {4, 6, 10}) check(7, c, kept);
+  check(5, 6, kept);
+}
+
 }  // namespace
