@@ -82,10 +82,8 @@ com::Variant Range::Value() const {
 }
 
 void Range::ForEachValue(const std::function<void(int32_t, int32_t, const com::Variant&)>& fn) const {
-  m_sheet->Data().ForEachIn(m_area, [&](int32_t row, const xlsx::Cell& cell) {
-    const com::Variant value = m_sheet->ValueOf(cell);
-    if (!value.IsEmpty()) fn(row - m_area.top + 1, cell.column - m_area.left + 1, value);
-  });
+  ForEachContent(
+      [&](int32_t row, int32_t column, const CellContent& content) { fn(row, column, content.ToVariant()); });
 }
 
 void Range::SetCell(int32_t row, int32_t column, const com::Variant& value) {

@@ -10,11 +10,12 @@
 #include <string_view>
 
 #include "platform/com/Dispatch.h"
+#include "platform/excel/CellContent.h"
+#include "platform/excel/Worksheet.h"
 #include "platform/xlsx/Area.h"
+#include "platform/xlsx/Sheet.h"
 
 namespace excel {
-
-class Worksheet;
 
 class Range : public com::Dispatch {
  public:
@@ -35,6 +36,10 @@ class Range : public com::Dispatch {
   // with row and column counted from the top left cell (1, 1): the empty cells of a long
   // column cost nothing and no array of them is made.
   void ForEachValue(const std::function<void(int32_t, int32_t, const com::Variant&)>& fn) const;
+  // The same walk over what the cells hold, without a Variant or a call through a
+  // std::function for each: fn(row, column, const CellContent&).
+  template <class Fn>
+  void ForEachContent(Fn&& fn) const;
   // Sets every cell: a scalar to each cell, an array cell by cell from its first element (cells
   // beyond the array get #N/A). Text stays text (it is never read as a number or formula); a
   // Date gets the short date format unless the cell shows a date already; Empty, Null and ""
@@ -94,5 +99,14 @@ class Range : public com::Dispatch {
   xlsx::Area m_area;
   Unit m_eUnit;
 };
+
+template <class Fn>
+void Range::ForEachContent(Fn&& fn) const {
+  const excel::Worksheet& sheet = *m_sheet;
+  sheet.Data().ForEachIn(m_area, [&](int32_t row, const xlsx::Cell& cell) {
+    const CellContent content = sheet.ContentOf(cell);
+    if (content.kind != CellContent::Kind::Empty) fn(row - m_area.top + 1, cell.column - m_area.left + 1, content);
+  });
+}
 
 }  // namespace excel
