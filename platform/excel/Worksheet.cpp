@@ -14,17 +14,44 @@
 #include "platform/xlsx/Sheet.h"
 
 namespace excel {
-namespace {}  // namespace
+namespace {
+
+// Of internal linkage, so that the reads of single cells and the walks share it inline.
+CellContent ContentIn(xlsx::Document& doc, const xlsx::Sheet& sheet, const xlsx::Cell& cell) {
+  using Kind = CellContent::Kind;
+  auto number = [&](double value) {
+    if (!doc.StyleSheet().IsDateStyle(cell.style)) return CellContent{Kind::Number, {}, value};
+    // Only numbers within the years 100 to 9999 read as dates; others stay numbers.
+    const double offset = doc.Date1904() ? 1462 : 0;
+    if (value + offset >= -657434 && value + offset < 2958466) return CellContent{Kind::Date, {}, value + offset};
+    return CellContent{Kind::Number, {}, value};
+  };
+  switch (cell.kind) {
+    case xlsx::CellKind::Blank: return {};
+    case xlsx::CellKind::Number: return number(cell.number);
+    case xlsx::CellKind::String: return {Kind::Text, doc.Strings().Text(cell.index), 0};
+    case xlsx::CellKind::Boolean: return {Kind::Boolean, {}, cell.index != 0 ? 1.0 : 0.0};
+    case xlsx::CellKind::Error: return {Kind::Error, {}, static_cast<double>(static_cast<int32_t>(cell.index))};
+    case xlsx::CellKind::Formula: {
+      const xlsx::Formula& f = sheet.FormulaOf(cell);
+      switch (f.cachedKind) {
+        case xlsx::CellKind::Number: return number(f.cachedNumber);
+        case xlsx::CellKind::String: return {Kind::Text, f.cachedText, 0};
+        case xlsx::CellKind::Boolean: return {Kind::Boolean, {}, f.cachedNumber != 0 ? 1.0 : 0.0};
+        case xlsx::CellKind::Error: return {Kind::Error, {}, static_cast<double>(static_cast<int32_t>(f.cachedNumber))};
+        default: return {};
+      }
+    }
+  }
+  return {};
+}
+
+}  // namespace
 
 std::shared_ptr<Workbook> Worksheet::Book() const {
   auto book = m_book.lock();
   if (!book) throw com::Error(com::vbErr::ObjectNotSet, "Worksheet", "The workbook of this sheet is closed");
   return book;
-}
-
-Workbook& Worksheet::OpenBook() const {
-  if (m_book.expired()) Book();  // fails, naming the closed workbook
-  return *m_pBook;
 }
 
 xlsx::Sheet& Worksheet::Data() const {
@@ -120,44 +147,17 @@ com::Variant Worksheet::ValueOf(const xlsx::Cell& cell) const { return ContentOf
 CellContent Worksheet::Content(int32_t row, int32_t column) const {
   xlsx::Document& doc = OpenBook().Document();  // the sheet's cells live as long as its workbook
   const xlsx::Cell* cell = m_pSheet->Find(row, column);
-  return cell == nullptr ? CellContent() : ContentOf(doc, *cell);
+  return cell == nullptr ? CellContent() : ContentIn(doc, *m_pSheet, *cell);
 }
 
 CellContent Worksheet::Content(int32_t row, int32_t column, xlsx::CellPlace& place) const {
   xlsx::Document& doc = OpenBook().Document();
   const xlsx::Cell* cell = m_pSheet->Find(row, column, place);
-  return cell == nullptr ? CellContent() : ContentOf(doc, *cell);
+  return cell == nullptr ? CellContent() : ContentIn(doc, *m_pSheet, *cell);
 }
 
-CellContent Worksheet::ContentOf(const xlsx::Cell& cell) const { return ContentOf(OpenBook().Document(), cell); }
-
-CellContent Worksheet::ContentOf(xlsx::Document& doc, const xlsx::Cell& cell) const {
-  using Kind = CellContent::Kind;
-  auto number = [&](double value) {
-    if (!doc.StyleSheet().IsDateStyle(cell.style)) return CellContent{Kind::Number, {}, value};
-    // Only numbers within the years 100 to 9999 read as dates; others stay numbers.
-    const double offset = doc.Date1904() ? 1462 : 0;
-    if (value + offset >= -657434 && value + offset < 2958466) return CellContent{Kind::Date, {}, value + offset};
-    return CellContent{Kind::Number, {}, value};
-  };
-  switch (cell.kind) {
-    case xlsx::CellKind::Blank: return {};
-    case xlsx::CellKind::Number: return number(cell.number);
-    case xlsx::CellKind::String: return {Kind::Text, doc.Strings().Text(cell.index), 0};
-    case xlsx::CellKind::Boolean: return {Kind::Boolean, {}, cell.index != 0 ? 1.0 : 0.0};
-    case xlsx::CellKind::Error: return {Kind::Error, {}, static_cast<double>(static_cast<int32_t>(cell.index))};
-    case xlsx::CellKind::Formula: {
-      const xlsx::Formula& f = m_pSheet->FormulaOf(cell);
-      switch (f.cachedKind) {
-        case xlsx::CellKind::Number: return number(f.cachedNumber);
-        case xlsx::CellKind::String: return {Kind::Text, f.cachedText, 0};
-        case xlsx::CellKind::Boolean: return {Kind::Boolean, {}, f.cachedNumber != 0 ? 1.0 : 0.0};
-        case xlsx::CellKind::Error: return {Kind::Error, {}, static_cast<double>(static_cast<int32_t>(f.cachedNumber))};
-        default: return {};
-      }
-    }
-  }
-  return {};
+CellContent Worksheet::ContentOf(const xlsx::Cell& cell) const {
+  return ContentIn(OpenBook().Document(), *m_pSheet, cell);
 }
 
 std::shared_ptr<Range> Worksheet::Cells(int32_t row, int32_t column) {

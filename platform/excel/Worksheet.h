@@ -78,15 +78,16 @@ class Worksheet : public com::Dispatch {
   std::shared_ptr<Workbook> Book() const;
   // The same without taking a reference, for the reads of single cells, which are many; fails as
   // Book() does when the workbook is closed.
-  Workbook& OpenBook() const;
+  Workbook& OpenBook() const {
+    if (m_book.expired()) Book();  // fails, naming the closed workbook
+    return *m_pBook;
+  }
   void Select(const xlsx::Area& area, int32_t activeRow, int32_t activeColumn);
 
  protected:
   const com::MemberTable& Members() const override;
 
  private:
-  CellContent ContentOf(xlsx::Document& doc, const xlsx::Cell& cell) const;
-
   std::weak_ptr<Workbook> m_book;
   Workbook* m_pBook;  // valid while m_book has not expired
   xlsx::Sheet* m_pSheet;
