@@ -310,6 +310,15 @@ int BusySeconds(const ConnectionString& connectionString) {
   return seconds;
 }
 
+// SQLite counts every allocation it makes under a global mutex, for statistics nothing here
+// reads; without the count an upload's inserts and reads cost a few per cent less. The setting
+// can only be made before SQLite starts, so it is made before the first connection opens; when
+// something in the process started SQLite earlier, SQLite refuses it and keeps counting.
+void StopMemoryStatistics() {
+  static const int refused = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  static_cast<void>(refused);
+}
+
 }  // namespace
 
 int SqliteOpenFlags(bool create) {
@@ -339,6 +348,7 @@ std::shared_ptr<Provider> OpenSqlite(const ConnectionString& connectionString, O
   db->busySeconds = BusySeconds(connectionString);
   FaultHook::Reach(kName, "Open", *source);
   const int flags = SqliteOpenFlags(mode == OpenMode::CreateIfMissing);
+  StopMemoryStatistics();
   const int rc = sqlite3_open_v2(source->c_str(), &db->handle, flags, nullptr);
   if (rc != SQLITE_OK) {
     const std::string message = db->handle != nullptr ? FailureText(*db) : "out of memory";
