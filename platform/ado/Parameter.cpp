@@ -1,5 +1,7 @@
 #include "platform/ado/Parameter.h"
 
+#include <atomic>
+
 #include "platform/ado/AdoConstants.h"
 #include "platform/ado/Provider.h"
 #include "platform/base/Text.h"
@@ -7,8 +9,17 @@
 
 namespace ado {
 
+namespace {
+// Counted across every parameter of the process, so that a version names one value of one
+// parameter even after that parameter is gone.
+std::atomic<uint64_t> g_lastVersion{0};
+}  // namespace
+
+void Parameter::Changed() { m_lVersion = g_lastVersion.fetch_add(1, std::memory_order_relaxed) + 1; }
+
 Parameter::Parameter(std::string name, int32_t type, int32_t size)
     : m_sName(std::move(name)), m_lType(type), m_lSize(size) {
+  Changed();
   if (type != adVarChar && type != adDouble && type != adDate && type != adInteger) {
     throw com::Error(adErr::InvalidArgument, "Parameter",
                      "Parameter '" + m_sName + "': data type " + std::to_string(type) + " is not supported");
@@ -26,8 +37,10 @@ void Parameter::CheckCharacters(std::string_view text) const {
 
 void Parameter::Value(const std::string& text) {
   if (m_lType == adVarChar && m_vValue.IsString()) {
+    if (*m_vValue.IfString() == text) return;
     CheckLength(text);
     m_vValue.AssignText(text);
+    Changed();
     return;
   }
   Value(com::Variant(text));
@@ -36,6 +49,7 @@ void Parameter::Value(const std::string& text) {
 void Parameter::Value(com::Variant value) {
   if (value.IsEmpty() || value.IsNull()) {
     m_vValue = std::move(value);
+    Changed();
     return;
   }
   try {
@@ -54,6 +68,7 @@ void Parameter::Value(com::Variant value) {
       case adInteger: m_vValue = value.ToLong(); break;
       case adDate: m_vValue = value.ToDate(); break;
     }
+    Changed();
   } catch (const com::Error& e) {
     if (e.Number() == adErr::DataOverflow) throw;
     throw com::Error(

@@ -4,6 +4,7 @@
 // the size fails (nothing is ever cut) and a value the type cannot take fails, both naming the
 // parameter. Empty and Null are bound as SQL NULL.
 
+#include <bit>
 #include <concepts>
 #include <cstdint>
 #include <string>
@@ -26,6 +27,10 @@ class Parameter : public com::Dispatch {
   int32_t Size() const { return m_lSize; }
 
   const com::Variant& Value() const { return m_vValue; }
+  // Changes whenever the value does, and no two parameters ever share one: a provider that
+  // bound the value of this version last need not bind it again. Setting the value it holds
+  // keeps the version (and the value where it is, so a provider may read it in place).
+  uint64_t Version() const { return m_lVersion; }
   // Fails with adErr::DataOverflow (3721) for a text of more characters than Size (for
   // adVarChar), with adErr::TypeMismatch (3421) for a value that is not a number or a date for
   // adDouble/adInteger/adDate; the description names the parameter. The old value stays.
@@ -38,14 +43,20 @@ class Parameter : public com::Dispatch {
   // of the general form; only an exact double takes this form (an int or a bool keeps its type).
   void Value(std::same_as<double> auto number) {
     if (m_lType == adDouble) {
+      const double* current = m_vValue.IfDouble();
+      if (current != nullptr && SameBits(*current, number)) return;
       m_vValue = number;
+      Changed();
     } else {
       Value(com::Variant(number));
     }
   }
   void Value(const com::Date& date) {
     if (m_lType == adDate) {
+      const com::Date* current = m_vValue.IfDate();
+      if (current != nullptr && SameBits(current->Value(), date.Value())) return;
       m_vValue = date;
+      Changed();
     } else {
       Value(com::Variant(date));
     }
@@ -64,8 +75,12 @@ class Parameter : public com::Dispatch {
     if (m_lSize > 0 && text.size() > static_cast<size_t>(m_lSize)) CheckCharacters(text);
   }
   void CheckCharacters(std::string_view text) const;
+  // Bit for bit, so that 0 and -0 differ, as the database would store them.
+  static bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+  void Changed();
 
   com::Variant m_vValue;
+  uint64_t m_lVersion;
 };
 
 }  // namespace ado

@@ -23,6 +23,26 @@ class Cursor {
   virtual int64_t RowsAffected() const = 0;
 };
 
+// The parameter values a compiled statement was given on its runs so far, by placeholder. A
+// database keeps a statement's values from run to run, so only a value that changed since needs
+// binding again: an insert run for every row of a list then binds only what differs between
+// rows.
+class BoundValues {
+ public:
+  // Whether placeholder i (from 0) holds the value the parameter has now.
+  bool Holds(size_t i, const Parameter& parameter) const {
+    return i < m_aVersions.size() && m_aVersions[i] == parameter.Version();
+  }
+  // Placeholder i has just been given the parameter's value.
+  void Took(size_t i, const Parameter& parameter) {
+    if (i >= m_aVersions.size()) m_aVersions.resize(i + 1, 0);
+    m_aVersions[i] = parameter.Version();
+  }
+
+ private:
+  std::vector<uint64_t> m_aVersions;  // 0: nothing known; versions start at 1
+};
+
 class ProviderStatement {
  public:
   virtual ~ProviderStatement() = default;

@@ -285,15 +285,21 @@ class PgStatement : public ProviderStatement {
  private:
   std::shared_ptr<Cursor> Run(std::span<const std::shared_ptr<Parameter>> parameters, bool bSendOnly) {
     // The texts are made in buffers kept from run to run (libpq copies them when it sends), so
-    // an insert run for every row of a list allocates nothing for its values.
+    // an insert run for every row of a list allocates nothing for its values, and makes again
+    // only the texts of the values that changed.
     std::vector<std::string>& texts = m_aTexts;
     std::vector<const char*>& values = m_aValues;
     if (texts.size() < parameters.size()) texts.resize(parameters.size());
-    values.assign(parameters.size(), nullptr);
+    values.resize(parameters.size(), nullptr);
     for (size_t i = 0; i < parameters.size(); ++i) {
       const Parameter& p = *parameters[i];
+      if (m_bound.Holds(i, p)) continue;
+      values[i] = nullptr;
       const com::Variant& v = p.Value();
-      if (v.IsEmpty() || v.IsNull()) continue;
+      if (v.IsEmpty() || v.IsNull()) {
+        m_bound.Took(i, p);
+        continue;
+      }
       switch (p.Type()) {
         case adDouble: {
           // The shortest text that reads back as the same double.
@@ -313,6 +319,7 @@ class PgStatement : public ProviderStatement {
           break;
       }
       values[i] = texts[i].c_str();
+      m_bound.Took(i, p);
     }
     FaultHook::Reach(kName, "Execute", m_sSql);
     if (bSendOnly) {
@@ -339,6 +346,7 @@ class PgStatement : public ProviderStatement {
   bool m_bInsert;
   std::vector<std::string> m_aTexts;
   std::vector<const char*> m_aValues;
+  BoundValues m_bound;                 // what texts and values hold
   std::shared_ptr<SentCursor> m_sent;  // what every insert only sent gives; it holds nothing
 };
 

@@ -93,8 +93,9 @@ class SqliteStatement : public ProviderStatement, public std::enable_shared_from
   std::vector<bool> m_aDateColumn;
   std::weak_ptr<SqliteCursor> m_active;
   std::shared_ptr<DoneCursor> m_done;
-  std::vector<std::string> m_aTexts;  // texts made for the parameters of the current run
-  bool m_bFinished = false;           // reset after its last run, ready to be bound
+  std::vector<std::string> m_aTexts;  // texts made for the date parameters, kept while bound
+  BoundValues m_bound;
+  bool m_bFinished = false;  // reset after its last run, ready to be bound
 };
 
 // Rows read straight from the statement. When the statement runs again while rows are left,
@@ -194,8 +195,9 @@ class SqliteCursor : public Cursor {
 void SqliteStatement::Bind(int index, const Parameter& parameter) {
   const com::Variant& v = parameter.Value();
   // A statement without rows is finished inside Execute, while the parameters' texts stay as
-  // they are, so SQLite may read them in place; one with rows may read them again on later
-  // steps, after the caller changed them, so it takes copies.
+  // they are, so SQLite may read them in place: a text is bound again before any later run once
+  // its parameter changes. One with rows may read them again on later steps, after the caller
+  // changed them, so it takes copies.
   const auto keep = m_aNames.empty() ? SQLITE_STATIC : SQLITE_TRANSIENT;
   int rc = SQLITE_OK;
   if (v.IsEmpty() || v.IsNull()) {
@@ -205,7 +207,7 @@ void SqliteStatement::Bind(int index, const Parameter& parameter) {
       case adDouble: rc = sqlite3_bind_double(m_statement, index, v.IfDouble() ? *v.IfDouble() : v.ToDouble()); break;
       case adInteger: rc = sqlite3_bind_int64(m_statement, index, v.ToLong()); break;
       case adDate: {
-        // The text lives in the statement until its next run, so it need not be copied.
+        // The text lives in the statement until the parameter changes, so it need not be copied.
         std::string& text = m_aTexts[static_cast<size_t>(index - 1)];
         text = IsoDateText(v.IfDate() ? *v.IfDate() : v.ToDate());
         rc = sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()), keep);
@@ -230,12 +232,17 @@ void SqliteStatement::Bind(int index, const Parameter& parameter) {
 std::shared_ptr<Cursor> SqliteStatement::Execute(std::span<const std::shared_ptr<Parameter>> parameters) {
   if (auto active = m_active.lock()) active->Detach();
   FaultHook::Reach(kName, "Execute", m_sSql);
-  // Every placeholder is bound anew (Null included), so old bindings need no clearing. A
-  // statement without rows was reset when it finished.
+  // A statement without rows was reset when it finished. Resetting keeps the values bound, so
+  // only a parameter that changed since its last binding is bound again (Null included).
   if (!m_bFinished) sqlite3_reset(m_statement);
   m_bFinished = false;
   if (m_aTexts.size() < parameters.size()) m_aTexts.resize(parameters.size());
-  for (size_t i = 0; i < parameters.size(); ++i) Bind(static_cast<int>(i) + 1, *parameters[i]);
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    const Parameter& parameter = *parameters[i];
+    if (m_bound.Holds(i, parameter)) continue;
+    Bind(static_cast<int>(i) + 1, parameter);
+    m_bound.Took(i, parameter);
+  }
   const int rc = sqlite3_step(m_statement);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail();
   if (m_aNames.empty()) {

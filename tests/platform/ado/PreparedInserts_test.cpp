@@ -7,12 +7,15 @@
 #include <cctype>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/ado/AdoConstants.h"
 #include "platform/ado/Command.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Parameter.h"
 #include "platform/ado/Recordset.h"
+#include "platform/com/Date.h"
 #include "platform/com/Error.h"
 #include "tests/platform/ado/TestDatabase.h"
 
@@ -99,6 +102,63 @@ TEST_P(PreparedInsertsTest, ARollbackDropsWhatWasSent) {
   // outside a transaction each insert is its own, and done when Execute returns
   Insert("solo", 1);
   EXPECT_EQ(Count(*Db().Open()), 1);
+}
+
+// A command run again binds only the parameters that changed: every change must reach the
+// database, by whichever setter it came, and a value left alone must stay bound, also after a
+// run that failed.
+TEST_P(PreparedInsertsTest, EachRunStoresTheValuesAsTheyStandAfterAnyChange) {
+  c->Execute("create table w (id integer primary key, tx varchar(30), x double precision, d date)");
+  ado::Command command;
+  command.ActiveConnection(c);
+  command.CommandText("insert into w (id, tx, x, d) values (?, ?, ?, ?)");
+  for (auto [name, type, size] : {std::tuple("id", ado::adInteger, 0), std::tuple("tx", ado::adVarChar, 30),
+                                  std::tuple("x", ado::adDouble, 0), std::tuple("d", ado::adDate, 0)}) {
+    command.AppendParameter(command.CreateParameter(name, type, size));
+  }
+  command.Prepared(true);
+  ado::Parameter& tx = command.Parameters("tx");
+  ado::Parameter& x = command.Parameters("x");
+  ado::Parameter& d = command.Parameters("d");
+  const std::string a = "a text too long to be inline 1";
+  const std::string b = "another, shorter text";  // held in a's room
+  int32_t id = 0;
+  const auto run = [&] {
+    command.Parameters("id").Value(com::Variant(++id));
+    command.Execute();
+  };
+  tx.Value(a);
+  x.Value(1.5);
+  d.Value(com::Date::FromYmd(2026, 1, 2));
+  run();
+  run();  // nothing else changed
+  tx.Value(b);
+  x.Value(2.5);
+  run();
+  tx.Value(com::Variant::Null());
+  d.Value(com::Variant());
+  run();
+  tx.Value(b.c_str());  // back to a value it had before
+  d.Value(com::Date::FromYmd(2026, 1, 2));
+  x.Value(com::Variant(3));  // through the general setter
+  run();
+  --id;
+  EXPECT_THROW(run(), com::Error);  // the same id again
+  run();                            // the values of the failed run, under the next id
+  std::vector<std::string> rows;
+  auto rs = c->Execute("select id, tx, x, d from w order by id");
+  while (!rs->Eof()) {
+    std::string row;
+    for (int32_t f = 0; f < 4; ++f) {
+      const com::Variant& v = rs->Fields(f).Value();
+      row += (f ? "|" : "") + (v.IsNull() ? "NULL" : f == 3 ? v.ToDate().ToIso() : v.ToString());
+    }
+    rows.push_back(row);
+    rs->MoveNext();
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"1|" + a + "|1.5|2026-01-02", "2|" + a + "|1.5|2026-01-02",
+                                            "3|" + b + "|2.5|2026-01-02", "4|NULL|2.5|NULL", "5|" + b + "|3|2026-01-02",
+                                            "6|" + b + "|3|2026-01-02"}));
 }
 
 INSTANTIATE_FOR_PROVIDERS(PreparedInsertsTest);
