@@ -76,8 +76,14 @@ Date Date::FromYmdHms(int year, int month, int day, int hour, int minute, int se
 }
 
 std::optional<Date> Date::FromIso(std::string_view text) {
-  // Every stored date is read through here: one that starts and ends with a digit (as a
+  // Every stored date is read through here, nearly always as a bare day: ten characters can
+  // only be "yyyy-mm-dd", read at once. Otherwise one that starts and ends with a digit (as a
   // database gives it) has no blanks to trim.
+  if (text.size() == 10) {
+    const auto day = base::ParseIsoDate(text);  // a calendar day of a year up to 9999
+    if (!day || day->year < 100) return std::nullopt;
+    return Date(static_cast<double>(base::SerialDay(*day)));
+  }
   const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
   const bool bare = !text.empty() && isDigit(text.front()) && isDigit(text.back());
   const auto parsed = base::ParseIsoDateTime(bare ? text : base::Trim(text, base::kBlanks));

@@ -24,13 +24,17 @@ TEST_F(DateTest, IsoRoundTripAndTheZeroDate) {
   EXPECT_TRUE(com::Date().IsZero());
   EXPECT_EQ(com::Date().ToIso(), "1899-12-30");
   EXPECT_EQ(com::Date::FromIso("2024-02-29")->ToIso(), "2024-02-29");
+  EXPECT_EQ(com::Date::FromIso("1899-12-30")->Value(), 0.0);
+  EXPECT_EQ(com::Date::FromIso("1899-12-29")->Value(), -1.0);
+  EXPECT_EQ(com::Date::FromIso("0100-03-01")->Ymd(), (com::YearMonthDay{100, 3, 1}));
   EXPECT_EQ(com::Date::FromIso("2014-01-31 12:00")->Value(), 41670.5);
   EXPECT_EQ(com::Date::FromIso("2014-01-31T06:00:00")->SecondsOfDay(), 6 * 3600);
   for (const char* padded : {" 2014-01-31", "2014-01-31\t", " 2014-01-31 12:00 "}) {
     ASSERT_TRUE(com::Date::FromIso(padded)) << padded;
     EXPECT_EQ(com::Date::FromIso(padded)->ToIso(), "2014-01-31") << padded;
   }
-  for (const char* bad : {"2023-02-29", "2014-13-01", "2014-1-31", "14-01-31", "2014-01-31x", "", "2014-01-31 25:00"}) {
+  for (const char* bad : {"2023-02-29", "2014-13-01", "2014-1-31", "14-01-31", "2014-01-31x", "", "2014-01-31 25:00",
+                          "0099-12-31", "2014/01/31", "2014-01-3 ", "-014-01-31"}) {
     EXPECT_FALSE(com::Date::FromIso(bad)) << bad;
   }
 }
