@@ -8,12 +8,9 @@ namespace ado {
 Field::Field(std::string name, int32_t index, std::shared_ptr<const RecordBuffer> record)
     : m_sName(std::move(name)), m_lIndex(index), m_record(std::move(record)) {}
 
-const com::Variant& Field::Value() const {
-  if (!m_record->current) {
-    throw com::Error(adErr::NoCurrentRecord, "Field",
-                     "Either BOF or EOF is True: field '" + m_sName + "' has no current record");
-  }
-  return m_record->values[static_cast<size_t>(m_lIndex)];
+void Field::ThrowNoRecord() const {
+  throw com::Error(adErr::NoCurrentRecord, "Field",
+                   "Either BOF or EOF is True: field '" + m_sName + "' has no current record");
 }
 
 const com::MemberTable& Field::Members() const {

@@ -27,12 +27,18 @@ class Field : public com::Dispatch {
   const std::string& Name() const { return m_sName; }
   // The value in the current record: Null for SQL NULL, a Date for date columns, Long or Double
   // for numbers, String for text. Fails with adErr::NoCurrentRecord (3021) at EOF.
-  const com::Variant& Value() const;
+  // Read for every field of every row, so inline.
+  const com::Variant& Value() const {
+    if (!m_record->current) ThrowNoRecord();
+    return m_record->values[static_cast<size_t>(m_lIndex)];
+  }
 
  protected:
   const com::MemberTable& Members() const override;
 
  private:
+  [[noreturn]] void ThrowNoRecord() const;
+
   std::string m_sName;
   int32_t m_lIndex;
   std::shared_ptr<const RecordBuffer> m_record;

@@ -155,10 +155,13 @@ class SqliteCursor : public Cursor {
     const size_t columns = m_statement->Names().size();
     values.resize(columns);
     for (size_t i = 0; i < columns; ++i) {
-      const int c = static_cast<int>(i);
-      switch (sqlite3_column_type(s, c)) {
+      // The column's value once, then its type and contents from it: each sqlite3_column_*
+      // call looks the column up again. Reading such a value is safe here because the
+      // connection is used by one thread at a time.
+      sqlite3_value* value = sqlite3_column_value(s, static_cast<int>(i));
+      switch (sqlite3_value_type(value)) {
         case SQLITE_INTEGER: {
-          const sqlite3_int64 v = sqlite3_column_int64(s, c);
+          const sqlite3_int64 v = sqlite3_value_int64(value);
           if (v >= INT32_MIN && v <= INT32_MAX) {
             values[i] = com::Variant(static_cast<int32_t>(v));
           } else {
@@ -166,11 +169,11 @@ class SqliteCursor : public Cursor {
           }
           break;
         }
-        case SQLITE_FLOAT: values[i] = com::Variant(sqlite3_column_double(s, c)); break;
+        case SQLITE_FLOAT: values[i] = com::Variant(sqlite3_value_double(value)); break;
         case SQLITE_NULL: values[i] = com::Variant::Null(); break;
         default: {
-          const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-          std::string_view view(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, c)));
+          const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+          std::string_view view(text != nullptr ? text : "", static_cast<size_t>(sqlite3_value_bytes(value)));
           if (m_statement->IsDateColumn(i)) {
             if (auto date = com::Date::FromIso(view)) {
               values[i] = com::Variant(*date);
