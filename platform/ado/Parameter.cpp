@@ -35,9 +35,8 @@ void Parameter::CheckCharacters(std::string_view text) const {
   }
 }
 
-void Parameter::Value(const std::string& text) {
+void Parameter::SetText(const std::string& text) {
   if (m_lType == adVarChar && m_vValue.IsString()) {
-    if (*m_vValue.IfString() == text) return;
     CheckLength(text);
     m_vValue.AssignText(text);
     Changed();

@@ -37,7 +37,11 @@ class Parameter : public com::Dispatch {
   void Value(com::Variant value);
   // A text, taken into the parameter's own buffer when it holds a text already (a command run
   // for many rows sets its parameters again and again).
-  void Value(const std::string& text);
+  void Value(const std::string& text) {
+    // Setting the text it holds changes nothing: the common case of a command run for many rows.
+    if (m_lType == adVarChar && m_vValue.IfString() && *m_vValue.IfString() == text) return;
+    SetText(text);
+  }
   void Value(const char* text) { Value(std::string(text)); }
   // A number or a date of the parameter's own type is taken as it is, without the conversions
   // of the general form; only an exact double takes this form (an int or a bool keeps its type).
@@ -75,6 +79,7 @@ class Parameter : public com::Dispatch {
     if (m_lSize > 0 && text.size() > static_cast<size_t>(m_lSize)) CheckCharacters(text);
   }
   void CheckCharacters(std::string_view text) const;
+  void SetText(const std::string& text);
   // Bit for bit, so that 0 and -0 differ, as the database would store them.
   static bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
   void Changed();
