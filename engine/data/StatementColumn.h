@@ -5,6 +5,7 @@
 // cannot drift apart.
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -80,16 +81,18 @@ void AddParameters(contracts::ErpStatement& statement, std::span<const Statement
 template <class Record>
 void BindParameters(ado::Command& command, const Record& record, const contracts::ErpConnection& connection,
                     std::span<const StatementColumn<Record>> columns, ErrorTrap& trap, int32_t firstLine) {
-  int32_t line = firstLine;
-  int32_t index = 0;
-  for (const auto& c : columns) {
-    trap.Line(line++);
+  const int32_t count = command.ParameterCount();
+  for (int32_t i = 0; i < static_cast<int32_t>(columns.size()); ++i) {
+    const StatementColumn<Record>& c = columns[static_cast<size_t>(i)];
+    trap.Line(firstLine + i);
     // The statements add their parameters in this order: the one at the column's place is
-    // taken when it has the column's name, else the one of that name.
-    ado::Parameter* parameter = index < command.ParameterCount() ? &command.Parameters(index) : nullptr;
-    if (parameter == nullptr || parameter->Name() != c.column) parameter = &command.Parameters(c.column);
+    // taken when it has the column's name (compared without measuring either name first),
+    // else the one of that name.
+    ado::Parameter* parameter = i < count ? &command.Parameters(i) : nullptr;
+    if (parameter == nullptr || std::strcmp(parameter->Name().c_str(), c.column) != 0) {
+      parameter = &command.Parameters(c.column);
+    }
     c.Bind(*parameter, record, connection);
-    ++index;
   }
 }
 
