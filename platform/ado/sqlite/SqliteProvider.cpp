@@ -90,7 +90,7 @@ class SqliteStatement : public ProviderStatement, public std::enable_shared_from
   std::string m_sSql;
   int32_t m_lPlaceholders;
   std::vector<std::string> m_aNames;
-  std::vector<bool> m_aDateColumn;
+  std::vector<char> m_aDateColumn;  // asked for every text of every row: one byte each
   std::weak_ptr<SqliteCursor> m_active;
   std::shared_ptr<DoneCursor> m_done;
   std::vector<std::string> m_aTexts;  // texts made for the date parameters, kept while bound
