@@ -28,8 +28,9 @@ class Parameter : public com::Dispatch {
 
   const com::Variant& Value() const { return m_vValue; }
   // Changes whenever the value does, and no two parameters ever share one: a provider that
-  // bound the value of this version last need not bind it again. Setting the value it holds
-  // keeps the version (and the value where it is, so a provider may read it in place).
+  // bound the value of this version last need not bind it again. The setters of a text, a
+  // number or a date given the value held keep the version, and the value where it is (a
+  // provider may read it in place); the general setter always makes a new version.
   uint64_t Version() const { return m_lVersion; }
   // Fails with adErr::DataOverflow (3721) for a text of more characters than Size (for
   // adVarChar), with adErr::TypeMismatch (3421) for a value that is not a number or a date for
