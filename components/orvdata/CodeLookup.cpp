@@ -61,19 +61,14 @@ const std::vector<com::Variant>* CodeLookup::Find(const std::shared_ptr<contract
                                                   const std::string& code) {
   RequireConnection(connection, m_sWhat);
   contracts::LookupCache* cache = connection->Lookups();
-  if (!Defined(connection, cache)) DefineFor(connection, cache);
+  DefineFor(connection, cache);
   return FindDefined(*connection, cache, code);
 }
 
-bool CodeLookup::Defined(const std::shared_ptr<contracts::ErpConnection>& connection,
-                         const contracts::LookupCache* cache) const {
+void CodeLookup::DefineFor(const std::shared_ptr<contracts::ErpConnection>& connection, contracts::LookupCache* cache) {
   // The table names are read on each opening of the connection, and its look-ups are cleared
   // on each: while the look-ups found last stand, so does the name.
-  return cache != nullptr && connection == m_namesOf && m_answers.Holds(cache);
-}
-
-void CodeLookup::DefineFor(const std::shared_ptr<contracts::ErpConnection>& connection, contracts::LookupCache* cache) {
-  if (Defined(connection, cache)) return;
+  if (cache != nullptr && connection == m_namesOf && m_answers.Holds(cache)) return;
   m_namesOf.reset();
   Define(((*connection->TableNames()).*m_tableName)(), m_sOwnKeyColumn, m_aOwnColumns, m_sWhat);
   m_namesOf = connection;

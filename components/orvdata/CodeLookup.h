@@ -53,10 +53,8 @@ class CodeLookup {
   // Makes the statement's text for these names, unless it is made for them already.
   void Define(const std::string& table, const std::string& keyColumn, const std::vector<std::string>& columns,
               const std::string& what);
-  // Whether the statement is defined on the table the connection names, for the connection's
-  // look-ups as they stand.
-  bool Defined(const std::shared_ptr<contracts::ErpConnection>& connection, const contracts::LookupCache* cache) const;
-  // Defines the statement on the table the connection names, unless it is Defined.
+  // Defines the statement on the table the connection names, unless it is defined on it for the
+  // connection's look-ups as they stand.
   void DefineFor(const std::shared_ptr<contracts::ErpConnection>& connection, contracts::LookupCache* cache);
   const std::vector<com::Variant>* FindDefined(contracts::ErpConnection& connection, contracts::LookupCache* cache,
                                                const std::string& code);

@@ -50,6 +50,11 @@ std::shared_ptr<contracts::ErpConnection> clsOrvPriceListDetail::SageConnection(
   return KeptErpConnection(m_oConnection);
 }
 
+template <class Reader>
+void clsOrvPriceListDetail::HandConnectionTo(Reader& reader) {
+  if (!m_oConnection || reader.SageConnection() != m_oConnection) reader.SageConnection(SageConnection());
+}
+
 void clsOrvPriceListDetail::SageConnection(std::shared_ptr<contracts::ErpConnection> connection) {
   m_oConnection = std::move(connection);
   PriceListD().SageConnection(m_oConnection);
@@ -186,8 +191,7 @@ void clsOrvPriceListDetail::ValidateProductCustomer() {
     if (m_ePriceMode == eSOPPriceList && !common::IsBlank(m_sCustomer)) {
       trap.Line(5);
       contracts::CustomerReader& reader = CustomerReader();
-      // The line's connection (made on first use), handed on only when the reader holds another.
-      if (!m_oConnection || reader.SageConnection() != m_oConnection) reader.SageConnection(SageConnection());
+      HandConnectionTo(reader);
       reader.Account(m_sCustomer);
       trap.Line(6);
       reader.Read();
@@ -209,8 +213,7 @@ void clsOrvPriceListDetail::ValidateVATUnit() {
     if (m_sVATIndicator != "N" && m_sVATIndicator != "Y") RaiseAppError(7009, "Invalid VatIndicator");
     trap.Line(3);
     contracts::UnitChecker& checker = UnitChecker();
-    // The line's connection (made on first use), handed on only when the checker holds another.
-    if (!m_oConnection || checker.SageConnection() != m_oConnection) checker.SageConnection(SageConnection());
+    HandConnectionTo(checker);
     trap.Line(4);
     if (!common::IsBlank(m_sUnitCode)) {
       trap.Line(5);

@@ -161,6 +161,10 @@ class clsOrvPriceListDetail : public com::Dispatch, public com::EventSource {
   clsValidProductService& ValidProductService();
   contracts::CustomerReader& CustomerReader();
   contracts::UnitChecker& UnitChecker();
+  // Gives a reader the line's connection (made on first use), unless it holds it already: the
+  // checks of every row would otherwise hand it the same one again and again.
+  template <class Reader>
+  void HandConnectionTo(Reader& reader);
   // Statements 4 to 6 of ValidateAndMergeArray: the stored rows of the list, sorted by key.
   std::unique_ptr<clsPriceListD> LoadStoredList();
   // A dated line that overlaps a stored row that survives the merge fails (7012).
