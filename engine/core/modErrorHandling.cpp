@@ -5,10 +5,10 @@
 
 namespace OrvPriceListEx {
 
-int32_t g_lErrNumber = 0;
-std::string g_sErrSource;
-std::string g_sErrDescription;
-int32_t g_lErrLine = 0;
+thread_local int32_t g_lErrNumber = 0;
+thread_local std::string g_sErrSource;
+thread_local std::string g_sErrDescription;
+thread_local int32_t g_lErrLine = 0;
 
 void SaveErrorState(int32_t lErl) {
   const com::ErrObject& err = com::Err();

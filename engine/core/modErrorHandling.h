@@ -10,12 +10,12 @@
 
 namespace OrvPriceListEx {
 
-// The one saved copy of the last trapped error, engine-wide. Meaningful only between
-// SaveErrorState and the following RaiseErrorContext.
-extern int32_t g_lErrNumber;
-extern std::string g_sErrSource;
-extern std::string g_sErrDescription;
-extern int32_t g_lErrLine;  // statement at which it was trapped; 0 for an unnumbered statement
+// The saved copy of the last trapped error, one per thread as the current error is. Meaningful
+// only between SaveErrorState and the following RaiseErrorContext.
+extern thread_local int32_t g_lErrNumber;
+extern thread_local std::string g_sErrSource;
+extern thread_local std::string g_sErrDescription;
+extern thread_local int32_t g_lErrLine;  // statement at which it was trapped; 0 for an unnumbered statement
 
 // Copies the current error (com::Err()) and the statement number lErl into the saved fields.
 void SaveErrorState(int32_t lErl);

@@ -29,7 +29,9 @@ void ErrObject::Raise(int32_t number, std::string source, std::string descriptio
 }
 
 ErrObject& Err() {
-  static ErrObject err;
+  // One per thread: a failure on a worker thread is taken into its own current error, and
+  // reaches the thread that waits for it as the exception it carries.
+  thread_local ErrObject err;
   return err;
 }
 

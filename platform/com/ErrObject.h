@@ -1,7 +1,7 @@
 #pragma once
 // The current error of the process, as a trap handler sees it (the platform's Err object).
 // Handlers take the exception they caught into it; reporting components read it from here.
-// Single-threaded by design: there is one current error.
+// There is one current error per thread.
 
 #include <cstdint>
 #include <exception>
@@ -36,7 +36,7 @@ class ErrObject {
   std::string m_sDescription;
 };
 
-// The process's one current error.
+// The current error of the calling thread.
 ErrObject& Err();
 
 // The Error that an exception stands for (see ErrObject::SetFromException).
