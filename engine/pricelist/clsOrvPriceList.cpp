@@ -189,6 +189,11 @@ void clsOrvPriceList::StartPriceListEx() {
 void clsOrvPriceList::AddDetailToList() { DetailList().AddToList(*OrvPriceListDetail()); }
 
 void clsOrvPriceList::EndPriceList() {
+  MergeForSave();
+  WriteMerged();
+}
+
+void clsOrvPriceList::MergeForSave() {
   ErrorTrap trap("EndPriceList", kClass);
   try {
     trap.Line(1);
@@ -196,6 +201,14 @@ void clsOrvPriceList::EndPriceList() {
     detail.DebugList();
     detail.ValidateAndMergeArray(m_bNoDates);
     detail.DebugList();
+  } catch (...) {
+    FailEnd(trap);
+  }
+}
+
+void clsOrvPriceList::WriteMerged() {
+  ErrorTrap trap("EndPriceList", kClass);
+  try {
     trap.Line(2);
     if (m_bUseTransactions) {
       SageConnection()->AdoConnection()->BeginTrans();
@@ -206,18 +219,22 @@ void clsOrvPriceList::EndPriceList() {
     trap.Line(4);
     HeaderRecord().InsertRow();
     trap.Line(5);
-    detail.SaveArray();
+    OrvPriceListDetail()->SaveArray();
     trap.Line(6);
     if (m_bTransactionOpen) {
       SageConnection()->AdoConnection()->CommitTrans();
       m_bTransactionOpen = false;
     }
   } catch (...) {
-    trap.Catch();
-    RollbackOpenTransaction();
-    trap.ReraiseCurrent("EndPriceList of Class Module clsOrvPriceList for price list: " + m_sPriceList +
-                        " Line#:" + std::to_string(trap.LineNumber()));
+    FailEnd(trap);
   }
+}
+
+void clsOrvPriceList::FailEnd(const ErrorTrap& trap) {
+  trap.Catch();
+  RollbackOpenTransaction();
+  trap.ReraiseCurrent("EndPriceList of Class Module clsOrvPriceList for price list: " + m_sPriceList +
+                      " Line#:" + std::to_string(trap.LineNumber()));
 }
 
 void clsOrvPriceList::RollbackOpenTransaction() noexcept {

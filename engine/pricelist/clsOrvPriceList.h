@@ -28,6 +28,7 @@ class SupplierReader;
 
 namespace OrvPriceListEx {
 
+class ErrorTrap;
 class clsOrvPriceListDetail;
 class clsPriceListD;
 class clsPriceListDetailList;
@@ -90,6 +91,11 @@ class clsOrvPriceList : public com::Dispatch, public com::EventSource {
   // one transaction when UseTransactions; on failure the transaction is rolled back and the
   // error passed on with the list's code in its context.
   void EndPriceList();
+  // The two halves of EndPriceList, for a caller that checks the next list while this one is
+  // written: the merge, which writes nothing, and the write of the merged lines in the list's
+  // transaction. Each fails as EndPriceList does.
+  void MergeForSave();
+  void WriteMerged();
   // Rolls back a transaction that EndPriceList left open; otherwise nothing.
   void CancelPriceList();
   // Takes code, currency, description (and supplier) from the stored header row; fails with
@@ -115,6 +121,9 @@ class clsOrvPriceList : public com::Dispatch, public com::EventSource {
   contracts::SupplierReader& SupplierReader();
   contracts::CurrencyChecker& CurrencyChecker();
   void RollbackOpenTransaction() noexcept;
+  // The failure of either half of EndPriceList: rolls back, and passes the error on with the
+  // list's code in its context.
+  [[noreturn]] void FailEnd(const ErrorTrap& trap);
 
   std::shared_ptr<contracts::ErpConnection> m_oConnection;
   bool m_bIsSupplier = false;

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <charconv>
+#include <exception>
+#include <utility>
 
 #include "components/common/IsBlank.h"
 #include "engine/contracts/CustomerReader.h"
@@ -384,28 +386,61 @@ void clsOrvPriceListDetail::ValidateAndMergeArray(bool NoDates) {
                 std::string("Product/Customer/Dates combinations overlap with other data ") + kCrLf + d.ErrDetails());
     }
     trap.Line(3);
-    if (m_eHandleExistingMethod != eDeleteForProdCust && m_eHandleExistingMethod != eUpdateRecords) {
+    if (!MergesStoredRows()) {
       CheckSequenceLimit();
       return;
     }
     trap.Line(4);
     const bool bExactMatch = m_eHandleExistingMethod == eUpdateRecords;
-    auto stored = LoadStoredList();
+    clsPriceListD& stored = TakeStoredList();
     trap.Line(5);
     d.StartReadXArray();
     trap.Line(6);
-    if (!(bExactMatch && NoDates)) CheckAgainstStoredRows(*stored, bExactMatch);
+    if (!(bExactMatch && NoDates)) CheckAgainstStoredRows(stored, bExactMatch);
     trap.Line(7);
     const int32_t lSheetRows = d.XArrayRowCount();
-    d.MergeArray(*stored, bExactMatch);
-    if (bExactMatch) FillNewLineDefaults(*stored, lSheetRows);
+    d.MergeArray(stored, bExactMatch);
+    if (bExactMatch) FillNewLineDefaults(stored, lSheetRows);
     trap.Line(8);
     d.SortByListKey();
     trap.Line(9);
     CheckSequenceLimit();
+    // The stored rows are merged; the object that read them stays until the list starts or
+    // ends again, when the connection is idle (another list's write may be using it now).
+    stored.ClearXArray();
   } catch (...) {
     trap.Reraise();
   }
+}
+
+bool clsOrvPriceListDetail::MergesStoredRows() const {
+  return m_eHandleExistingMethod == eDeleteForProdCust || m_eHandleExistingMethod == eUpdateRecords;
+}
+
+void clsOrvPriceListDetail::ReadStoredRowsAhead() {
+  DropStoredRows();
+  if (!MergesStoredRows()) return;
+  m_bStoredAhead = true;
+  try {
+    m_pStored = LoadStoredList();
+  } catch (...) {
+    m_pStoredAheadFailure = std::current_exception();
+  }
+}
+
+clsPriceListD& clsOrvPriceListDetail::TakeStoredList() {
+  if (!std::exchange(m_bStoredAhead, false)) {
+    m_pStored = LoadStoredList();
+  } else if (m_pStoredAheadFailure) {
+    std::rethrow_exception(std::exchange(m_pStoredAheadFailure, nullptr));
+  }
+  return *m_pStored;
+}
+
+void clsOrvPriceListDetail::DropStoredRows() {
+  m_bStoredAhead = false;
+  m_pStoredAheadFailure = nullptr;
+  m_pStored.reset();
 }
 
 void clsOrvPriceListDetail::SaveArray() {
@@ -506,6 +541,7 @@ void clsOrvPriceListDetail::CopyFrom(const clsOrvPriceListDetail& o) {
 void clsOrvPriceListDetail::InitialiseList() {
   PriceListD().ClearXArray();
   m_aProductUnits.clear();
+  DropStoredRows();
 }
 
 void clsOrvPriceListDetail::DebugList() { PriceListD().DebugList(); }

@@ -9,6 +9,7 @@
 // concerned in InvalidRow.
 
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <memory>
 #include <string>
@@ -128,6 +129,14 @@ class clsOrvPriceListDetail : public com::Dispatch, public com::EventSource {
   // HandleExistingMethod asks, and fails (7012) before anything is written on a product and
   // customer with more dated rows than two-digit sequence numbers can number.
   void ValidateAndMergeArray(bool NoDates = false);
+  // Whether ValidateAndMergeArray reads the list's stored rows (replacing the rows of each
+  // product and customer, or updating them).
+  bool MergesStoredRows() const;
+  // Reads the stored rows that ValidateAndMergeArray will merge, ahead of it, so that it uses the
+  // database no more; a failure of the read is held and raised where the read would have run.
+  // An upload reads a list's stored rows while it checks no other list and writes none, so the
+  // rows are those the merge would have read.
+  void ReadStoredRowsAhead();
   // Numbers the rows of each product and customer (undated "", then "00", "01", ... by start
   // date) and inserts them; 7012 for a product and customer with dated rows and no undated one.
   void SaveArray();
@@ -167,6 +176,10 @@ class clsOrvPriceListDetail : public com::Dispatch, public com::EventSource {
   void HandConnectionTo(Reader& reader);
   // Statements 4 to 6 of ValidateAndMergeArray: the stored rows of the list, sorted by key.
   std::unique_ptr<clsPriceListD> LoadStoredList();
+  // The stored rows read ahead, if any (raising the read's failure); else reads them now.
+  clsPriceListD& TakeStoredList();
+  // Lets go of stored rows read ahead or merged.
+  void DropStoredRows();
   // A dated line that overlaps a stored row that survives the merge fails (7012).
   void CheckAgainstStoredRows(clsPriceListD& oStored, bool bExactMatch);
   // After an exact merge: the first lSheetRows rows that matched no stored row and have no unit
@@ -181,6 +194,11 @@ class clsOrvPriceListDetail : public com::Dispatch, public com::EventSource {
   eOrvPriceMode m_ePriceMode = eSOPPriceList;
   eHandleExistingMethod m_eHandleExistingMethod = static_cast<eHandleExistingMethod>(0);
   int32_t m_lInvalidRow = 0;
+  // The stored rows of the merge (read ahead of it, or by it; emptied once merged), or the
+  // failure of the read ahead. The object is let go only when the list starts or ends again.
+  std::unique_ptr<clsPriceListD> m_pStored;
+  bool m_bStoredAhead = false;
+  std::exception_ptr m_pStoredAheadFailure;
   com::Date m_dtEndDate;
   com::Date m_dtStartDate;
   bool m_bIsStartDate = false;
