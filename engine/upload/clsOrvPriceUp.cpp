@@ -1,6 +1,7 @@
 #include "engine/upload/clsOrvPriceUp.h"
 
 #include <charconv>
+#include <exception>
 #include <string_view>
 
 #include "components/common/Message.h"
@@ -17,6 +18,7 @@
 #include "engine/pricelist/clsOrvPriceList.h"
 #include "engine/pricelist/clsOrvPriceListDetail.h"
 #include "engine/sheet/clsPriceListSheet.h"
+#include "engine/upload/BackgroundMerge.h"
 #include "engine/upload/ReadTransaction.h"
 #include "engine/upload/frmPriceListExist.h"
 #include "engine/upload/frmUploadConfirmation.h"
@@ -25,6 +27,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
+#include "platform/base/Text.h"
 #include "platform/com/Error.h"
 #include "platform/excel/Range.h"
 
@@ -189,23 +192,75 @@ void clsOrvPriceUp::SaveLists(eOrvPriceMode mode) {
   m_oPriceListSheet->PriceMode(mode);
   // the list labels of the progress texts follow the mode being saved
   m_eCurrentPriceMode = mode;
-  for (int32_t i = 0; i < kListsPerMode; ++i) {
-    BindPriceList(ListAt(mode, i));
-    m_oPriceListSheet->PriceIndex(static_cast<int16_t>(i));
-    if (m_oPriceListSheet->PriceListCodeRangeExists() && Selected(mode, i)) {
-      if (m_bDryRun) {
-        DryRunSave(mode, i);
-        continue;
-      }
-      // one line per list, so that whoever watches knows which lists were saved before a failure
-      common::g_oMessage().Update(std::string("Saving ") + ModeName(mode) + " Price List " + std::to_string(i + 1) +
-                                  " (" + ListLabel() + ")");
-      m_oThisOrvPriceList->EndPriceList();
-      // Saved, the list's checked rows (and the index its merge made of them) are never read
-      // again; the lists still to be saved are held until their turn.
-      m_oThisOrvPriceList->OrvPriceListDetail()->InitialiseList();
+  if (m_bDryRun) {
+    for (const int32_t i : ChosenLists(mode)) {
+      BindPriceList(ListAt(mode, i));
+      m_oPriceListSheet->PriceIndex(static_cast<int16_t>(i));
+      DryRunSave(mode, i);
     }
+  } else {
+    SaveInTurn(mode, ChosenLists(mode));
   }
+  // as the walk over every position has always left them
+  BindPriceList(ListAt(mode, kListsPerMode - 1));
+  m_oPriceListSheet->PriceIndex(static_cast<int16_t>(kListsPerMode - 1));
+}
+
+std::vector<int32_t> clsOrvPriceUp::ChosenLists(eOrvPriceMode mode) {
+  std::vector<int32_t> chosen;
+  for (int32_t i = 0; i < kListsPerMode; ++i) {
+    m_oPriceListSheet->PriceIndex(static_cast<int16_t>(i));
+    if (m_oPriceListSheet->PriceListCodeRangeExists() && Selected(mode, i)) chosen.push_back(i);
+  }
+  return chosen;
+}
+
+void clsOrvPriceUp::SaveInTurn(eOrvPriceMode mode, const std::vector<int32_t>& chosen) {
+  // Each list is merged with its stored rows and then written in its own transaction, one list
+  // after the other. While one list is written, the next is merged on a thread of its own; the
+  // database stays with this thread. What anyone sees is what saving one list after the other
+  // shows: a list's line "Saving ..." and its failure come only once the list before is written.
+  if (chosen.empty()) return;
+  std::exception_ptr mergeFailure = MergeFailure(*ListAt(mode, chosen.front()));
+  BackgroundMerge merge;
+  for (size_t n = 0; n < chosen.size(); ++n) {
+    const int32_t i = chosen[n];
+    const std::shared_ptr<clsOrvPriceList> list = ListAt(mode, i);
+    BindPriceList(list);
+    m_oPriceListSheet->PriceIndex(static_cast<int16_t>(i));
+    // one line per list, so that whoever watches knows which lists were saved before a failure
+    common::g_oMessage().Update(std::string("Saving ") + ModeName(mode) + " Price List " + std::to_string(i + 1) +
+                                " (" + ListLabel() + ")");
+    if (mergeFailure) std::rethrow_exception(mergeFailure);
+    const std::shared_ptr<clsOrvPriceList> next = n + 1 < chosen.size() ? ListAt(mode, chosen[n + 1]) : nullptr;
+    const bool merging = next && ReadyToMergeWhileWriting(*next, *list);
+    if (merging) merge.Start([next] { next->MergeForSave(); });
+    list->WriteMerged();
+    // Saved, the list's checked rows (and the index its merge made of them) are never read
+    // again; the lists still to be saved are held until their turn.
+    list->OrvPriceListDetail()->InitialiseList();
+    if (next) mergeFailure = merging ? merge.Finish() : MergeFailure(*next);
+  }
+}
+
+std::exception_ptr clsOrvPriceUp::MergeFailure(clsOrvPriceList& list) {
+  try {
+    list.MergeForSave();
+  } catch (...) {
+    return std::current_exception();
+  }
+  return nullptr;
+}
+
+bool clsOrvPriceUp::ReadyToMergeWhileWriting(clsOrvPriceList& next, clsOrvPriceList& written) {
+  clsOrvPriceListDetail& detail = *next.OrvPriceListDetail();
+  if (!detail.MergesStoredRows()) return true;
+  // The write replaces the stored rows of its own code (and supplier): a later list of the same
+  // code merges what the write leaves, so it waits for it. The database compares codes in its
+  // own way; any two that could be the same wait.
+  if (base::EqualsNoCase(base::Trim(next.PriceList()), base::Trim(written.PriceList()))) return false;
+  detail.ReadStoredRowsAhead();
+  return true;
 }
 
 std::vector<std::string> clsOrvPriceUp::DryRun() {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <memory>
 #include <string>
@@ -87,6 +88,14 @@ class clsOrvPriceUp {
   void CurrentPriceMode(eOrvPriceMode mode);
   void ReadLists(eOrvPriceMode mode);
   void SaveLists(eOrvPriceMode mode);
+  // The positions of the mode whose code range exists and whose box is ticked, in order.
+  std::vector<int32_t> ChosenLists(eOrvPriceMode mode);
+  void SaveInTurn(eOrvPriceMode mode, const std::vector<int32_t>& chosen);
+  // The list's merge (the first half of EndPriceList), its failure kept for the list's turn.
+  static std::exception_ptr MergeFailure(clsOrvPriceList& list);
+  // Whether the next list can be merged while the other is written: when it merges stored rows,
+  // they are read now, before the write begins.
+  static bool ReadyToMergeWhileWriting(clsOrvPriceList& next, clsOrvPriceList& written);
   bool Selected(eOrvPriceMode mode, int32_t index) const;
   void LoadForPriceList(int32_t index);
   // Reads the products, customers and units of the current list's first lRows rows into the

@@ -200,6 +200,64 @@ TEST_P(UploadTest, AnOverlapInTheThirdListLeavesTheFirstTwoSaved) {
   EXPECT_TRUE(row == 6 + 2 || row == 6 + 3) << "one of the overlapping lines is selected, not " << row;
 }
 
+// The next list is merged while one is written: a write that fails is still the failure the
+// upload reports, and the list after it, whose merge failed meanwhile, says nothing.
+TEST_P(UploadTest, AWriteThatFailsIsReportedBeforeTheNextListsFailedMerge) {
+  if (database->Provider() == testsupport::kSqlite) {
+    db->Execute(
+        "create trigger refuse_n2 before insert on sop_price_list when new.price_list = 'N2' and "
+        "new.product_code <> '' begin select raise(abort, 'refused by the test'); end");
+  } else {
+    db->Execute(
+        "create function refuse_n2() returns trigger language plpgsql as $$ begin raise exception "
+        "'refused by the test'; end $$");
+    db->Execute(
+        "create trigger refuse_n2 before insert on sop_price_list for each row when (new.price_list = 'N2' and "
+        "new.product_code <> '') execute function refuse_n2()");
+  }
+  const char* codes[] = {"N1", "N2", "N3"};
+  for (int16_t i = 0; i < 3; ++i) {
+    Put(eSOPPriceList, i, "price_list", codes[i]);
+    SalesRow(i, 1, "P0001", 1 + i);
+  }
+  for (int32_t row : {3, 4}) {  // overlapping dated rows in the third list
+    SalesRow(2, row, "P0002", 5);
+    Put(eSOPPriceList, 2, "start_date", com::Date::FromYmd(2025, 1, row == 3 ? 1 : 15), row);
+    Put(eSOPPriceList, 2, "end_date", com::Date::FromYmd(2025, 1, row == 3 ? 31 : 20), row);
+  }
+  SalesRow(2, 2, "P0002", 4);
+  Upload();
+  const auto errors = recording->Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  const auto& error = errors[0];
+  EXPECT_NE(error.number, com::vbObjectError + 7012);
+  EXPECT_NE(error.description.find("refused by the test"), std::string::npos) << error.description;
+  // (PostgreSQL answers the pipelined inserts at the commit, SQLite at the insert)
+  EXPECT_NE(error.source.find("EndPriceList of Class Module clsOrvPriceList for price list: N2 Line#:"),
+            std::string::npos)
+      << error.source;
+  EXPECT_NE(Stored("price_list = 'N1'"), "");
+  EXPECT_EQ(Stored("price_list in ('N2', 'N3')"), "");
+  const auto progress = Progress();
+  EXPECT_NE(std::find(progress.begin(), progress.end(), "Saving SOP Price List 2 (Price:N2)"), progress.end());
+  EXPECT_EQ(std::find(progress.begin(), progress.end(), "Saving SOP Price List 3 (Price:N3)"), progress.end());
+}
+
+// Two positions of one code: the later one merges what the earlier one wrote, as when each list
+// waits for the one before.
+TEST_P(UploadTest, ALaterListOfTheSameCodeMergesWhatTheEarlierWrote) {
+  for (int16_t i = 0; i < 2; ++i) Put(eSOPPriceList, i, "price_list", "EXP");
+  SalesRow(0, 1, "P0001", 7);
+  SalesRow(1, 2, "P0002", 8);
+  const std::string update = "choose optHandleExisting(2); click OK";
+  recording->Answer(1);  // "Sheet saved"
+  Upload({"click OK", update, update});
+  EXPECT_EQ(common::ErrorReport::ReportCount(), 0);
+  EXPECT_EQ(Stored("price_list = 'EXP' and product_code = 'P0001'"), "sop_price_list|EXP||P0001||7|0|N|BOX\n");
+  EXPECT_EQ(Stored("price_list = 'EXP' and product_code = 'P0002'"), "sop_price_list|EXP||P0002||8|0|N|KG\n");
+  EXPECT_NE(Stored("price_list = 'EXP' and product_code = 'P0250'"), "") << "the stored rows stay";
+}
+
 TEST_P(UploadTest, CancelAtAnExistingListSavesNothingAndSaysNothing) {
   Put(eSOPPriceList, 0, "price_list", "N1");
   SalesRow(0, 1, "P0001", 1.5);
