@@ -208,6 +208,48 @@ struct XArrayDB::Impl {
     return indexed.index;
   }
 
+  // Writes one element whose offsets have been checked: the step of Value and WriteRow, kept
+  // small for the loaders, which write every cell of every row.
+  void Put(size_t r, size_t c, com::Variant&& value) {
+    Row& cells = rows[r];
+    if (c >= cells.size()) {
+      if (value.IsEmpty()) return;  // reads as Empty already
+      Widen(r, c);
+    }
+    if ((indexedBits & BitOf(c)) != 0) [[unlikely]] {
+      Reindex(r, c, value);
+    }
+    cells[c] = std::move(value);
+  }
+
+  // A row is written across, in no fixed order of columns: growing it to the array's width at
+  // once spares growing it (and copying it) step by step. (r, c) names the cell being written.
+  [[gnu::noinline]] void Widen(size_t r, size_t c) {
+    try {
+      rows[r].resize(static_cast<size_t>(columnCount));
+    } catch (const std::bad_alloc&) {
+      WriteOutOfMemory(r, c);
+    }
+  }
+
+  // Moves row r from its old value to the new one in the index of column c, if there is one.
+  [[gnu::noinline]] void Reindex(size_t r, size_t c, const com::Variant& value) {
+    const auto it = indexes.find(static_cast<int32_t>(c));
+    if (it == indexes.end() || static_cast<int32_t>(r) >= it->second.rows) return;
+    try {
+      it->second.index.Remove(static_cast<int32_t>(r), rows[r][c]);
+      it->second.index.Add(static_cast<int32_t>(r), value);
+    } catch (const std::bad_alloc&) {
+      DropIndexes();  // a half-updated index would give wrong answers; it is rebuilt on demand
+      WriteOutOfMemory(r, c);
+    }
+  }
+
+  [[noreturn]] void WriteOutOfMemory(size_t r, size_t c) const {
+    OutOfMemory("Value (" + std::to_string(lowerRow + static_cast<int64_t>(r)) + ", " +
+                std::to_string(lowerColumn + static_cast<int64_t>(c)) + ")");
+  }
+
   void CheckRowsCanGrow(int64_t added, const char* member) const {
     if (static_cast<int64_t>(lowerRow) + RowCount() + added - 1 > std::numeric_limits<int32_t>::max()) {
       throw com::Error(com::vbErr::Overflow, kSource,
@@ -288,28 +330,27 @@ std::span<const com::Variant> XArrayDB::RowCells(int32_t row) const {
 }
 
 void XArrayDB::Value(int32_t row, int32_t column, com::Variant value) {
+  const auto [r, c] = m_pImpl->ElementOffset(row, column);
+  m_pImpl->Put(r, c, std::move(value));
+}
+
+void XArrayDB::WriteRow(int32_t row, std::span<RowCell> cells) {
   Impl& a = *m_pImpl;
-  const auto [r, c] = a.ElementOffset(row, column);
-  Row& cells = a.rows[r];
-  if (c >= cells.size() && value.IsEmpty()) return;  // reads as Empty already
-  try {
-    if (c >= cells.size()) {
-      // A row is written across, in no fixed order of columns: growing it to the array's width at
-      // once spares growing it (and copying it) step by step.
-      cells.resize(static_cast<size_t>(a.columnCount));
-    }
-    if ((a.indexedBits & Impl::BitOf(c)) != 0) {
-      const auto it = a.indexes.find(static_cast<int32_t>(c));
-      if (it != a.indexes.end() && static_cast<int32_t>(r) < it->second.rows) {
-        it->second.index.Remove(static_cast<int32_t>(r), cells[c]);
-        it->second.index.Add(static_cast<int32_t>(r), value);
-      }
-    }
-  } catch (const std::bad_alloc&) {
-    a.DropIndexes();  // a half-updated index would give wrong answers; it is rebuilt on demand
-    OutOfMemory("Value (" + std::to_string(row) + ", " + std::to_string(column) + ")");
+  if (cells.empty()) return;
+  const int64_t r = static_cast<int64_t>(row) - a.lowerRow;
+  if (r < 0 || r >= a.RowCount()) [[unlikely]] {
+    a.ElementOutOfRange(row, cells.front().column);
   }
-  cells[c] = std::move(value);
+  for (const RowCell& cell : cells) {
+    const int64_t c = static_cast<int64_t>(cell.column) - a.lowerColumn;
+    if (c < 0 || c >= a.columnCount) [[unlikely]] {
+      a.ElementOutOfRange(row, cell.column);
+    }
+  }
+  for (RowCell& cell : cells) {
+    a.Put(static_cast<size_t>(r), static_cast<size_t>(static_cast<int64_t>(cell.column) - a.lowerColumn),
+          std::move(cell.value));
+  }
 }
 
 void XArrayDB::AppendRows(int32_t count) {
@@ -503,6 +544,18 @@ const com::MemberTable& XArrayDB::Members() const {
                  if (args.size() < 3) NotOptional(args.size() < 2 ? "row" : "column");
                  x.Value(ToInt(args[0]), ToInt(args[1]), args[2]);
                })
+          .Method("WriteRow",
+                  [](T& x, Args args) {
+                    // WriteRow(row, column, value, column, value, ...): a column without its value
+                    // is refused rather than written as Empty.
+                    const int32_t row = ToInt(Arg(args, 0, "row"));
+                    if (args.size() % 2 == 0) NotOptional("value");
+                    std::vector<RowCell> cells;
+                    for (size_t i = 1; i + 1 < args.size(); i += 2)
+                      cells.push_back(RowCell{ToInt(args[i]), args[i + 1]});
+                    x.WriteRow(row, cells);
+                    return Variant();
+                  })
           .Method("AppendRows",
                   [](T& x, Args args) {
                     x.AppendRows(ToInt(OptArg(args, 0, 1)));

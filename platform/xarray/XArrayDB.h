@@ -22,6 +22,12 @@ enum class SortOrder : int32_t { Ascending = 0, Descending = 1 };
 // compares the text forms; StringNoCase ignores case; Number and Date compare numerically.
 enum class SortType : int32_t { Default = 0, String = 1, StringNoCase = 2, Number = 3, Date = 4 };
 
+// One cell of a row written in one call: its column and the value it takes.
+struct RowCell {
+  int32_t column = 0;
+  com::Variant value;
+};
+
 struct SortKey {
   int32_t column = 0;
   SortOrder order = SortOrder::Ascending;
@@ -48,6 +54,11 @@ class XArrayDB : public com::Dispatch {
   // after them read as Empty. For a walk that reads many cells of each row; valid until the
   // array changes. Fails as Value does for a row outside the bounds.
   std::span<const com::Variant> RowCells(int32_t row) const;
+  // Writes the cells into the row in their order, each as Value(row, column, value) would, in
+  // one call: loaders fill whole rows, and a call per cell costs more than the cell itself. The
+  // row and every column are checked first, so a cell outside the bounds fails as Value fails
+  // for the first such cell, and nothing is written; no cells, nothing. The values are moved from.
+  void WriteRow(int32_t row, std::span<RowCell> cells);
 
   // Rows appended after the last row, inserted before row index (up to the last row + 1), or
   // deleted from row index on; new rows read as Empty. The deleted rows must all exist.

@@ -16,6 +16,7 @@
 namespace {
 
 using com::Variant;
+using xarray::RowCell;
 using xarray::SortKey;
 using xarray::SortOrder;
 using xarray::SortType;
@@ -135,6 +136,37 @@ TEST(XArrayDBTest, ElementsOutsideTheBoundsAreRefusedNamingTheIndices) {
   }
 }
 
+// A whole row in one call holds what writing its cells one by one holds, type for type.
+TEST(XArrayDBTest, WriteRowWritesItsCellsAsValueDoesAndFailsWithoutWritingAny) {
+  XArrayDB array;
+  array.ReDim(0, 1, 0, 3);
+  RowCell empties[] = {{1, Variant()}, {3, Variant()}};
+  array.WriteRow(0, empties);
+  EXPECT_TRUE(array.RowCells(0).empty());  // Empty into an unwritten row writes nothing
+
+  RowCell cells[] = {{2, Variant(1.5)},
+                     {0, Variant("a text longer than fifteen bytes")},
+                     {1, Variant(7)},
+                     {2, Variant(com::Date(45000))}};  // the later cell of a column wins
+  array.WriteRow(1, cells);
+  const auto row = array.RowCells(1);
+  ASSERT_EQ(row.size(), 4u);
+  EXPECT_EQ(row[0], Variant("a text longer than fifteen bytes"));
+  EXPECT_EQ(row[1], Variant(7));
+  EXPECT_EQ(row[2], Variant(com::Date(45000)));
+  EXPECT_TRUE(row[3].IsEmpty());
+
+  // The error of the first cell outside, and the row as it was.
+  RowCell outside[] = {{3, Variant("kept out")}, {4, Variant(1)}, {-1, Variant(2)}};
+  EXPECT_COM_ERROR(array.WriteRow(1, outside), com::vbErr::SubscriptOutOfRange,
+                   "Subscript out of range: element (1, 4) is outside the array (0 To 1, 0 To 3)");
+  EXPECT_TRUE(array.Value(1, 3).IsEmpty());
+  RowCell one[] = {{0, Variant("x")}};
+  EXPECT_COM_ERROR(array.WriteRow(2, one), com::vbErr::SubscriptOutOfRange,
+                   "Subscript out of range: element (2, 0) is outside the array (0 To 1, 0 To 3)");
+  array.WriteRow(5, {});  // no cells: nothing to check or write
+}
+
 TEST(XArrayDBTest, AppendInsertAndDeleteRowsMoveTheRowsAfterThem) {
   XArrayDB array;
   array.ReDim(0, 2, 0, 0);
@@ -241,8 +273,10 @@ TEST(XArrayDBTest, FindFollowsWritesAndRowChangesAfterTheColumnWasSearched) {
   array.Value(50, 0, "moved");
   EXPECT_EQ(array.Find(0, 0, "K50"), -1);
   EXPECT_EQ(array.Find(0, 0, "moved"), 50);
-  array.Value(70, 0, "moved");
+  RowCell rewritten[] = {{1, Variant("other column")}, {0, Variant("moved")}};
+  array.WriteRow(70, rewritten);
   EXPECT_EQ(array.Find(51, 0, "moved"), 70);
+  EXPECT_EQ(array.Find(0, 0, "K70"), -1);
 
   array.AppendRows();
   EXPECT_EQ(array.Find(0, 0, Variant()), 100);
@@ -488,6 +522,8 @@ TEST_F(XArrayDBByNameTest, EveryMemberIsCallableByName) {
   EXPECT_EQ(Call("UpperBound", {1}).ToLong(), 2);
   EXPECT_EQ(Call("LowerBound", {2}).ToLong(), 0);
   EXPECT_EQ(Call("Find", {0, 0, "b"}).ToLong(), 2);
+  Call("WriteRow", {1, 1, 2.5, 0, "a"});
+  EXPECT_EQ(m_array->Get("Value", {1, 1}), Variant(2.5));
 
   Call("QuickSort", {0, 2, 0, 0, 0});
   EXPECT_EQ(ColumnText(*m_array), (std::vector<std::string>{"a", "b", "c"}));
@@ -517,6 +553,7 @@ TEST_F(XArrayDBByNameTest, MissingAndUnsupportedArgumentsAreRefused) {
   std::vector<Variant> twoArgs{0, "v"};
   EXPECT_COM_ERROR(m_array->Invoke("Value", com::CallKind::PropertyLet, twoArgs), com::vbErr::ArgumentNotOptional,
                    "Argument not optional: column");
+  EXPECT_COM_ERROR(Call("WriteRow", {0, 1}), com::vbErr::ArgumentNotOptional, "Argument not optional: value");
   EXPECT_COM_ERROR(Call("QuickSort", {0, 1}), com::vbErr::ArgumentNotOptional, "Argument not optional: column");
   EXPECT_COM_ERROR_HAS(Call("Find", {0, 0, "v", 1}), com::vbErr::InvalidCall, "Find takes");
   EXPECT_COM_ERROR_HAS(Call("LoadRows", {"text"}), com::vbErr::TypeMismatch, "");
