@@ -59,7 +59,7 @@ bool HoldsValue(const com::Variant& cell, int32_t value) {
   const int32_t* held = cell.IfLong();
   return held != nullptr && *held == value;
 }
-bool HoldsValue(const com::Variant& cell, const std::string& value) {
+bool HoldsValue(const com::Variant& cell, std::string_view value) {
   const auto held = cell.IfString();
   return held && *held == value;
 }
@@ -90,8 +90,6 @@ class clsPriceListD::RowView {
     if (column < 0 || column >= m_columns) return m_array.Value(m_row, column);
     return static_cast<size_t>(column) < m_cells.size() ? m_cells[static_cast<size_t>(column)] : Empty();
   }
-  // Whether the row holds a cell for every column: writing one of them then changes it in place.
-  bool Full() const { return m_columns > 0 && m_cells.size() == static_cast<size_t>(m_columns); }
 
  private:
   static const com::Variant& Empty() {
@@ -664,21 +662,37 @@ std::string clsPriceListD::ProductCustomerKey() const {
   // Room for the dates as well: a key is made in one piece of memory.
   std::string key;
   key.reserve(kSalesKeyWidth + 20);
-  AppendPadCut(key, TrimSpaces(m_sProductCode), kProductWidth);
-  if (m_ePriceMode != ePOPPriceList) AppendPadCut(key, TrimSpaces(m_sCustomerCode), kCustomerWidth);
+  AppendProductCustomerKey(key);
   return key;
 }
 
+void clsPriceListD::AppendProductCustomerKey(std::string& key) const {
+  AppendPadCut(key, TrimSpaces(m_sProductCode), kProductWidth);
+  if (m_ePriceMode != ePOPPriceList) AppendPadCut(key, TrimSpaces(m_sCustomerCode), kCustomerWidth);
+}
+
 std::string clsPriceListD::DateListKey(bool bForceNoDates) const {
+  std::string key;
+  key.reserve(kSalesKeyWidth + 20);
+  DateListKey(bForceNoDates, key);
+  return key;
+}
+
+void clsPriceListD::DateListKey(bool bForceNoDates, std::string& key) const {
   ErrorTrap trap("DateListKey", kClass);
   try {
     trap.Line(1);
+    key.clear();
     if (!bForceNoDates && !m_dtPriceStartDate.IsZero()) {
       trap.Line(2);
-      return ProductCustomerKey() + m_dtPriceStartDate.ToIso() + m_dtPriceEndDate.ToIso();
+      AppendProductCustomerKey(key);
+      key += m_dtPriceStartDate.ToIso();
+      key += m_dtPriceEndDate.ToIso();
+      return;
     }
     trap.Line(3);
-    return TrimmedKey(ProductCustomerKey());
+    AppendProductCustomerKey(key);
+    key.erase(key.find_last_not_of(' ') + 1);
   } catch (...) {
     trap.Reraise();
   }
@@ -871,7 +885,10 @@ void clsPriceListD::CopyFieldsFromXArray(const RowView& row, ErrorTrap& trap) {
 
 template <class Put>
 void clsPriceListD::PutArrayRow(int32_t r, bool bNewRow, bool bKeyKept, const Put& put) {
-  if (!bKeyKept) put(colKey, DateListKey(false));
+  if (!bKeyKept) {
+    DateListKey(false, m_sRowKey);
+    put(colKey, std::string_view(m_sRowKey));
+  }
   put(colPrice, m_dPrice);
   put(colNewPrice, m_dNewPrice);
   put(colUnitCode, m_sUnitCode);
@@ -892,19 +909,25 @@ void clsPriceListD::PutArrayRow(int32_t r, bool bNewRow, bool bKeyKept, const Pu
 
 void clsPriceListD::WriteArrayRow(int32_t r, bool bNewRow, bool bKeyKept) {
   xarray::XArrayDB& a = *XArray();
-  const auto write = [&](int32_t column, const auto& value) { a.Value(r, column, com::Variant(value)); };
+  // The cells are gathered and the row written in one call.
+  std::array<xarray::RowCell, kPriceListColumns> cells;
+  size_t count = 0;
+  const auto write = [&](int32_t column, const auto& value) {
+    cells[count].column = column;
+    cells[count].value = com::Variant(value);
+    ++count;
+  };
   if (bNewRow) {
     PutArrayRow(r, bNewRow, bKeyKept, write);
-    return;
+  } else {
+    // A row written back (by a merge) was just read into the record and holds most of its
+    // values already: a cell that holds the very value, of the same type, is not written again.
+    const RowView row(a, r);
+    PutArrayRow(r, bNewRow, bKeyKept, [&](int32_t column, const auto& value) {
+      if (!HoldsValue(row[column], value)) write(column, value);
+    });
   }
-  // A row written back (by a merge) was just read into the record and holds most of its values
-  // already: a cell that holds the very value, of the same type, is not written again. Only a
-  // row with every cell is checked, as writing its cells leaves them where the view sees them.
-  const RowView row(a, r);
-  const bool bInPlace = row.Full();
-  PutArrayRow(r, bNewRow, bKeyKept, [&](int32_t column, const auto& value) {
-    if (!bInPlace || !HoldsValue(row[column], value)) write(column, value);
-  });
+  if (count > 0) a.WriteRow(r, std::span(cells.data(), count));
 }
 
 void clsPriceListD::AddToArray() {

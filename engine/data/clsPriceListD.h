@@ -206,6 +206,9 @@ class clsPriceListD : public com::Dispatch {
       const std::shared_ptr<contracts::ErpConnection>& connection);
   const std::shared_ptr<xarray::XArrayDB>& CreateXArray();
   std::string ProductCustomerKey() const;
+  void AppendProductCustomerKey(std::string& key) const;
+  // DateListKey into key, whose memory is kept: the loaders make a key for every row.
+  void DateListKey(bool bForceNoDates, std::string& key) const;
   // A product and customer as list keys hold them: cut to their widths, trailing spaces dropped.
   struct KeyCodes {
     std::string product;
@@ -269,6 +272,7 @@ class clsPriceListD : public com::Dispatch {
 
   std::shared_ptr<xarray::XArrayDB> m_oXArray;
   int32_t m_lReadRow = -1;
+  std::string m_sRowKey;  // the key of the row being written, built here to spare an allocation a row
 
   std::shared_ptr<contracts::ErpStatement> m_oOverlapStatement;
   std::shared_ptr<contracts::ErpStatement> m_oUpdateHeaderStatement;

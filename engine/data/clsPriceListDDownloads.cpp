@@ -129,19 +129,24 @@ void clsPriceListD::LoadDetailRows(bool bWithNames) {
         m_sCustomerName.clear();
       }
       trap.Line(12);
-      a.Value(counter, colKey, DateListKey(false));
-      a.Value(counter, colPrice, NullToNumber(field(fPrice)));
-      a.Value(counter, colNewPrice, NullToNumber(field(fNewPrice)));
-      a.Value(counter, colUnitCode, com::Variant(trimmed(fUnit)));
-      a.Value(counter, colVatFlag, com::Variant(trimmed(fVat)));
-      a.Value(counter, colSourceLine, counter);
-      a.Value(counter, colStartDate, m_dtPriceStartDate);
-      a.Value(counter, colEndDate, m_dtPriceEndDate);
-      a.Value(counter, colSequence, m_sSequenceNumber);
-      if (bWithNames) a.Value(counter, colCustomerName, m_sCustomerName);
-      a.Value(counter, colUnitCodeGroup, com::Variant(trimmed(fUnitGroup)));
+      DateListKey(false, m_sRowKey);
       const com::Variant& qty = field(fQty);
-      a.Value(counter, colUnitQtyPerPrice, qty.IsNull() ? 0.0 : qty.ToDouble());
+      // The whole row in one write; without the names their cell stays Empty.
+      xarray::RowCell cells[] = {
+          {colKey, com::Variant(std::string_view(m_sRowKey))},
+          {colPrice, NullToNumber(field(fPrice))},
+          {colNewPrice, NullToNumber(field(fNewPrice))},
+          {colUnitCode, com::Variant(trimmed(fUnit))},
+          {colVatFlag, com::Variant(trimmed(fVat))},
+          {colSourceLine, counter},
+          {colStartDate, m_dtPriceStartDate},
+          {colEndDate, m_dtPriceEndDate},
+          {colSequence, m_sSequenceNumber},
+          {colCustomerName, bWithNames ? com::Variant(m_sCustomerName) : com::Variant()},
+          {colUnitCodeGroup, com::Variant(trimmed(fUnitGroup))},
+          {colUnitQtyPerPrice, qty.IsNull() ? 0.0 : qty.ToDouble()},
+      };
+      a.WriteRow(counter, cells);
       trap.Line(13);
       ++counter;
       rs->MoveNext();

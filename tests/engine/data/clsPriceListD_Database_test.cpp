@@ -495,6 +495,23 @@ TEST_P(clsPriceListDDatabase, DetailLoaderOfASalesListWithCustomerNames) {
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(seen, (std::vector<std::string>{"P1" + Sp(18) + "C1" + Sp(6) + "2014-01-012014-01-31|Alpha Ltd",
                                             "P2" + Sp(18) + "C9|NOT FOUND", "P3|"}));
+
+  // The stored rows a merge reads: the same cells, type for type, but no names.
+  auto stored = List(eSOPPriceList);
+  stored->price_list("L1");
+  stored->LoadStoredRowsToXArray();
+  const auto& b = *stored->XArray();
+  ASSERT_EQ(stored->XArrayRowCount(), 3);
+  for (int32_t r = 0; r < 3; ++r) {
+    const int32_t same = a.Find(0, 0, b.Value(r, 0));
+    ASSERT_NE(same, -1) << b.Value(r, 0).ToString();
+    for (int32_t c = 0; c < 14; ++c) {
+      if (c == 11 || c == 5) continue;  // the names, and the source line (the order of reading)
+      EXPECT_EQ(b.Value(r, c), a.Value(same, c)) << "row " << r << ", column " << c;
+    }
+    EXPECT_TRUE(b.Value(r, 11).IsEmpty());
+    EXPECT_EQ(b.Value(r, 5), com::Variant(r));
+  }
 }
 
 TEST_P(clsPriceListDDatabase, DetailLoaderOfAPurchaseListTakesTheSuppliersRowsOnly) {
