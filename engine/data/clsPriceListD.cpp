@@ -691,8 +691,16 @@ void clsPriceListD::DateListKey(bool bForceNoDates, std::string& key) const {
       return;
     }
     trap.Line(3);
-    AppendProductCustomerKey(key);
-    key.erase(key.find_last_not_of(' ') + 1);
+    // The padded codes without their trailing spaces: the customer as cut and trimmed after the
+    // padded product, or without a customer the product alone, cut and trimmed.
+    const std::string_view customer =
+        m_ePriceMode != ePOPPriceList ? KeyCode(TrimSpaces(m_sCustomerCode), kCustomerWidth) : std::string_view();
+    if (customer.empty()) {
+      key.append(KeyCode(TrimSpaces(m_sProductCode), kProductWidth));
+    } else {
+      AppendPadCut(key, TrimSpaces(m_sProductCode), kProductWidth);
+      key.append(customer);
+    }
   } catch (...) {
     trap.Reraise();
   }

@@ -86,6 +86,31 @@ TEST(clsPriceListD, DateListKey) {
        "ABCDEFGHIJKLMNOPQRST"
        "C1"},
       {"customer cut to 8", eSOPPriceList, "AB", "CUSTOMER12", {}, {}, false, "AB" + Sp(18) + "CUSTOMER"},
+      // Spaces a cut leaves at the end go as well, and a blank customer leaves the product alone.
+      {"customer cut to spaces", eSOPPriceList, "AB", "C1" + Sp(6) + "X", {}, {}, false, "AB" + Sp(18) + "C1"},
+      {"product cut to spaces", eSOPPriceList, "AB" + Sp(18) + "Z", "", {}, {}, false, "AB"},
+      {"blank customer", eSOPPriceList, "AB", Sp(3), {}, {}, false, "AB"},
+      {"UTF-8 customer cut by characters",
+       eSOPPriceList,
+       "AB",
+       "\xC3\x84"
+       "BCDEFGHI",
+       {},
+       {},
+       false,
+       "AB" + Sp(18) +
+           "\xC3\x84"
+           "BCDEFGH"},
+      {"UTF-8 product alone",
+       eSOPPriceList,
+       "\xC3\x84"
+       "B  ",
+       "",
+       {},
+       {},
+       false,
+       "\xC3\x84"
+       "B"},
       {"dated, long codes", eSOPPriceList, "ABCDEFGHIJKLMNOPQRSTUVWXY", "CUSTOMER12", D("2014-01-01"), D("2014-01-31"),
        false,
        "ABCDEFGHIJKLMNOPQRST"
