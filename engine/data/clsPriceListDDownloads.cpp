@@ -31,9 +31,19 @@ constexpr const char* kClass = "clsPriceListD";
 // it stands, so a row of codes is read without a string made per field; a value stored as
 // another type gives its text form, and Null the empty text.
 std::string_view TrimmedText(const com::Variant& value, std::string& converted) {
-  if (const auto text = value.IfString()) return base::TrimRight(*text, " ");
+  if (const auto text = value.IfString()) {
+    if (text->empty() || text->back() != ' ') return *text;  // as most stored codes are
+    return base::TrimRight(*text, " ");
+  }
   converted = value.IsNull() ? std::string() : value.ToString();
   return base::TrimRight(converted, " ");
+}
+
+// The same as a cell: a text without trailing blanks is the field's own value, copied as it
+// stands.
+com::Variant TrimmedCell(const com::Variant& value, std::string& converted) {
+  if (const auto text = value.IfString(); text && (text->empty() || text->back() != ' ')) return value;
+  return com::Variant(TrimmedText(value, converted));
 }
 
 }  // namespace
@@ -106,6 +116,7 @@ void clsPriceListD::LoadDetailRows(bool bWithNames) {
     const auto field = [&fields](int32_t f) -> const com::Variant& { return fields[static_cast<size_t>(f)]->Value(); };
     std::string converted;
     const auto trimmed = [&](int32_t f) { return TrimmedText(field(f), converted); };
+    const auto trimmedCell = [&](int32_t f) { return TrimmedCell(field(f), converted); };
     trap.Line(7);
     while (!rs->Eof()) {
       trap.Line(8);
@@ -136,14 +147,14 @@ void clsPriceListD::LoadDetailRows(bool bWithNames) {
           {colKey, com::Variant(std::string_view(m_sRowKey))},
           {colPrice, NullToNumber(field(fPrice))},
           {colNewPrice, NullToNumber(field(fNewPrice))},
-          {colUnitCode, com::Variant(trimmed(fUnit))},
-          {colVatFlag, com::Variant(trimmed(fVat))},
+          {colUnitCode, trimmedCell(fUnit)},
+          {colVatFlag, trimmedCell(fVat)},
           {colSourceLine, counter},
           {colStartDate, m_dtPriceStartDate},
           {colEndDate, m_dtPriceEndDate},
-          {colSequence, m_sSequenceNumber},
+          {colSequence, trimmedCell(fSequence)},
           {colCustomerName, bWithNames ? com::Variant(m_sCustomerName) : com::Variant()},
-          {colUnitCodeGroup, com::Variant(trimmed(fUnitGroup))},
+          {colUnitCodeGroup, trimmedCell(fUnitGroup)},
           {colUnitQtyPerPrice, qty.IsNull() ? 0.0 : qty.ToDouble()},
       };
       a.WriteRow(counter, cells);
