@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
+#include <new>
 
 #include "components/common/FieldDate.h"
 #include "components/common/IsBlank.h"
@@ -915,16 +917,39 @@ void clsPriceListD::PutArrayRow(int32_t r, bool bNewRow, bool bKeyKept, const Pu
   }
 }
 
+namespace {
+
+// The cells of one row write, each made in place as it is put, for one XArrayDB::WriteRow. A
+// write puts each column once at most.
+class RowWrite {
+ public:
+  RowWrite() {}  // the cells are made as they are put
+  RowWrite(const RowWrite&) = delete;
+  RowWrite& operator=(const RowWrite&) = delete;
+  ~RowWrite() { std::destroy_n(m_cells, m_count); }
+
+  template <class Value>
+  void Put(int32_t column, const Value& value) {
+    ::new (static_cast<void*>(&m_cells[m_count])) xarray::RowCell{column, com::Variant(value)};
+    ++m_count;
+  }
+  void WriteTo(xarray::XArrayDB& a, int32_t row) {
+    if (m_count > 0) a.WriteRow(row, std::span(m_cells, m_count));
+  }
+
+ private:
+  union {
+    xarray::RowCell m_cells[clsPriceListD::kPriceListColumns];
+  };
+  size_t m_count = 0;
+};
+
+}  // namespace
+
 void clsPriceListD::WriteArrayRow(int32_t r, bool bNewRow, bool bKeyKept) {
   xarray::XArrayDB& a = *XArray();
-  // The cells are gathered and the row written in one call.
-  std::array<xarray::RowCell, kPriceListColumns> cells;
-  size_t count = 0;
-  const auto write = [&](int32_t column, const auto& value) {
-    cells[count].column = column;
-    cells[count].value = com::Variant(value);
-    ++count;
-  };
+  RowWrite cells;
+  const auto write = [&cells](int32_t column, const auto& value) { cells.Put(column, value); };
   if (bNewRow) {
     PutArrayRow(r, bNewRow, bKeyKept, write);
   } else {
@@ -935,7 +960,7 @@ void clsPriceListD::WriteArrayRow(int32_t r, bool bNewRow, bool bKeyKept) {
       if (!HoldsValue(row[column], value)) write(column, value);
     });
   }
-  if (count > 0) a.WriteRow(r, std::span(cells.data(), count));
+  cells.WriteTo(a, r);
 }
 
 void clsPriceListD::AddToArray() {
