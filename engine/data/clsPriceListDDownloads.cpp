@@ -35,7 +35,8 @@ std::string_view TrimmedText(const com::Variant& value, std::string& converted) 
     if (text->empty() || text->back() != ' ') return *text;  // as most stored codes are
     return base::TrimRight(*text, " ");
   }
-  converted = value.IsNull() ? std::string() : value.ToString();
+  if (value.IsNull()) return {};
+  converted = value.ToString();
   return base::TrimRight(converted, " ");
 }
 
