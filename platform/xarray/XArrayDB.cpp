@@ -226,7 +226,12 @@ struct XArrayDB::Impl {
   // once spares growing it (and copying it) step by step. (r, c) names the cell being written.
   [[gnu::noinline]] void Widen(size_t r, size_t c) {
     try {
-      rows[r].resize(static_cast<size_t>(columnCount));
+      Row& cells = rows[r];
+      if (cells.empty()) {
+        cells = Row(static_cast<size_t>(columnCount));  // a row's first write, made at its width at once
+        return;
+      }
+      cells.resize(static_cast<size_t>(columnCount));
     } catch (const std::bad_alloc&) {
       WriteOutOfMemory(r, c);
     }
@@ -250,12 +255,16 @@ struct XArrayDB::Impl {
                 std::to_string(lowerColumn + static_cast<int64_t>(c)) + ")");
   }
 
+  // Asked for every row a loader appends, so the check is inline and the message out of line.
   void CheckRowsCanGrow(int64_t added, const char* member) const {
-    if (static_cast<int64_t>(lowerRow) + RowCount() + added - 1 > std::numeric_limits<int32_t>::max()) {
-      throw com::Error(com::vbErr::Overflow, kSource,
-                       std::string("Overflow: ") + member + " of " + std::to_string(added) +
-                           " rows would take the last row past 2147483647");
+    if (static_cast<int64_t>(lowerRow) + RowCount() + added - 1 > std::numeric_limits<int32_t>::max()) [[unlikely]] {
+      RowsOverflow(added, member);
     }
+  }
+  [[noreturn]] [[gnu::noinline]] [[gnu::cold]] static void RowsOverflow(int64_t added, const char* member) {
+    throw com::Error(com::vbErr::Overflow, kSource,
+                     std::string("Overflow: ") + member + " of " + std::to_string(added) +
+                         " rows would take the last row past 2147483647");
   }
 };
 
@@ -358,7 +367,11 @@ void XArrayDB::AppendRows(int32_t count) {
   if (count < 0) InvalidCall("AppendRows: count " + std::to_string(count) + " is negative");
   a.CheckRowsCanGrow(count, "AppendRows");
   try {
-    a.rows.resize(a.rows.size() + static_cast<size_t>(count));
+    if (count == 1) {
+      a.rows.emplace_back();  // the loaders' step, without the general resize
+    } else {
+      a.rows.resize(a.rows.size() + static_cast<size_t>(count));
+    }
   } catch (const std::bad_alloc&) {
     OutOfMemory("AppendRows of " + std::to_string(count) + " rows");
   }
