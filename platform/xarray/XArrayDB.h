@@ -1,11 +1,11 @@
 #pragma once
 // XArrayDB: a two-dimensional array of Variants with movable bounds, as the data classes, the
-// collation and the dialogs use it: clear, re-dimension, read and write an element, append,
-// insert and delete rows, count, find a value in a column from a start row, sort a range of
-// rows by a list of keys, and load rows from a two-dimensional value array. Cells never written
-// read as Empty. Callable by member name as well. Errors name the member and the indices:
-// "Subscript out of range" (9) for an element, row or column outside the bounds, "Invalid
-// procedure call or argument" (5) for a negative count or a reversed range.
+// collation and the dialogs use it: clear, re-dimension, read and write an element, write a
+// row's cells at once, append, insert and delete rows, count, find a value in a column from a
+// start row, sort a range of rows by a list of keys, and load rows from a two-dimensional value
+// array. Cells never written read as Empty. Callable by member name as well. Errors name the
+// member and the indices: "Subscript out of range" (9) for an element, row or column outside the
+// bounds, "Invalid procedure call or argument" (5) for a negative count or a reversed range.
 
 #include <cstdint>
 #include <memory>
