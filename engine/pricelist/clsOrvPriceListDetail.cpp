@@ -310,9 +310,6 @@ std::unique_ptr<clsPriceListD> clsOrvPriceListDetail::LoadStoredList() {
   stored->customer_code(m_sCustomer);
   stored->ClearXArray();
   stored->LoadStoredRowsToXArray();
-  // The database returns the rows in no order; sorted, each product and customer's rows follow
-  // their undated row, as the overlap scan needs them.
-  stored->SortByListKey();
   return stored;
 }
 
@@ -393,6 +390,10 @@ void clsOrvPriceListDetail::ValidateAndMergeArray(bool NoDates) {
     trap.Line(4);
     const bool bExactMatch = m_eHandleExistingMethod == eUpdateRecords;
     clsPriceListD& stored = TakeStoredList();
+    // The database returns the rows in no order; sorted, each product and customer's rows follow
+    // their undated row, as the overlap scan needs them. (Sorted here, not when read: a list
+    // merged while another is written reads its rows beforehand and sorts them here meanwhile.)
+    stored.SortByListKey();
     trap.Line(5);
     d.StartReadXArray();
     trap.Line(6);

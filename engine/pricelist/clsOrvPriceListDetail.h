@@ -174,7 +174,7 @@ class clsOrvPriceListDetail : public com::Dispatch, public com::EventSource {
   // checks of every row would otherwise hand it the same one again and again.
   template <class Reader>
   void HandConnectionTo(Reader& reader);
-  // Statements 4 to 6 of ValidateAndMergeArray: the stored rows of the list, sorted by key.
+  // The stored rows of the list, as the database returns them.
   std::unique_ptr<clsPriceListD> LoadStoredList();
   // The stored rows read ahead, if any (raising the read's failure); else reads them now.
   clsPriceListD& TakeStoredList();
