@@ -4,8 +4,9 @@
 // readers of its own, its distinct products, customers and units read ahead (the transaction
 // paused around that, as the upload pauses it), then every row's product, customer and unit
 // through the engine's product reader and the ERP component's checkers. The baseline is the
-// floor: raw sqlite3 prepared statements making one point look-up per distinct product,
-// customer and unit.
+// floor for the same work: every row of every list answered, from raw sqlite3 prepared
+// statements making one point look-up per distinct product, customer and unit, the answers kept
+// in plain hash maps.
 //   bench_lookups [rounds = 5]
 
 #include <sqlite3.h>
@@ -14,8 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -110,6 +111,24 @@ bool Step(sqlite3_stmt* statement, const std::string& code) {
   return sqlite3_step(statement) == SQLITE_ROW;
 }
 
+std::string TextColumn(sqlite3_stmt* statement, int column) {
+  const auto* text = sqlite3_column_text(statement, column);
+  return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text));
+}
+
+// What a row is told of its product and customer: the values the readers hand on.
+struct ProductAnswer {
+  bool found = false;
+  std::string description, unit;
+  double price = 0, cost = 0;
+};
+struct CustomerAnswer {
+  bool found = false;
+  std::string name;
+};
+
+// The floor for the same work: every row of every list is answered (product, customer, unit),
+// each distinct code read once by a point look-up and kept in a plain hash map.
 int ReadRaw(const std::string& file, const std::vector<Line>& lines) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::exit(1);
@@ -120,16 +139,37 @@ int ReadRaw(const std::string& file, const std::vector<Line>& lines) {
                      -1, &product, nullptr);
   sqlite3_prepare_v2(db, "select customer, name from customers where customer = ?", -1, &customer, nullptr);
   sqlite3_prepare_v2(db, "select unit_code from units where unit_code = ?", -1, &unit, nullptr);
-  std::set<std::string> products, customers, units;
+  std::unordered_map<std::string, ProductAnswer> products;
+  std::unordered_map<std::string, CustomerAnswer> customers;
+  std::unordered_map<std::string, bool> units;
+  const auto productOf = [&](const std::string& code) -> const ProductAnswer& {
+    auto [it, added] = products.try_emplace(code);
+    if (added && Step(product, code)) {
+      it->second = {true, TextColumn(product, 1), TextColumn(product, 3), sqlite3_column_double(product, 2),
+                    sqlite3_column_double(product, 4)};
+    }
+    return it->second;
+  };
+  const auto customerOf = [&](const std::string& code) -> const CustomerAnswer& {
+    auto [it, added] = customers.try_emplace(code);
+    if (added && Step(customer, code)) it->second = {true, TextColumn(customer, 1)};
+    return it->second;
+  };
+  const auto unitKnown = [&](const std::string& code) {
+    auto [it, added] = units.try_emplace(code);
+    if (added) it->second = Step(unit, code);
+    return it->second;
+  };
   int found = 0;
-  for (const Line& line : lines) {
-    if (products.insert(line.product).second && Step(product, line.product)) ++found;
-    if (customers.insert(line.customer).second && !Step(customer, line.customer)) std::exit(1);
-    if (units.insert(line.unit).second && !Step(unit, line.unit)) std::exit(1);
+  for (int list = 0; list < kLists; ++list) {
+    for (const Line& line : lines) {
+      if (productOf(line.product).found) ++found;
+      if (!customerOf(line.customer).found || !unitKnown(line.unit)) std::exit(1);
+    }
   }
   for (sqlite3_stmt* s : {product, customer, unit}) sqlite3_finalize(s);
   sqlite3_close(db);
-  return found * kLists;
+  return found;
 }
 
 }  // namespace
@@ -165,6 +205,6 @@ int main(int argc, char** argv) {
               kLists, kRows, std::max(rounds, 5));
   std::printf("  read ahead, then every row:      %8.1f ms (%.3f us a look-up)\n", times.subject * 1e3,
               times.subject / lookups * 1e6);
-  std::printf("  raw sqlite3, each distinct code: %8.1f ms\n", times.baseline * 1e3);
+  std::printf("  raw sqlite3 and hash maps:       %8.1f ms\n", times.baseline * 1e3);
   return bench::PrintRatios({{"lookups", times.subject / times.baseline, 1.5}});
 }
