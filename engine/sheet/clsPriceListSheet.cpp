@@ -510,29 +510,33 @@ void clsPriceListSheet::GetDetailRanges() {
 }
 
 clsPriceListSheet::ListCodes clsPriceListSheet::GetListCodes(int32_t lRows) {
-  ListCodes codes;
-  // Each column's cells come in one walk over those that hold a value: the rows then read the
+  return {GetColumnCodes(CodeColumn::Products, lRows), GetColumnCodes(CodeColumn::Customers, lRows),
+          GetColumnCodes(CodeColumn::Units, lRows)};
+}
+
+std::vector<std::string> clsPriceListSheet::GetColumnCodes(CodeColumn which, int32_t lRows) {
+  std::vector<std::string> codes;
+  if (which == CodeColumn::Customers && m_ePriceMode != eSOPPriceList) return codes;
+  const std::string name = which == CodeColumn::Products    ? "product"
+                           : which == CodeColumn::Customers ? "customer"
+                                                            : CurrentDetailNames().unitCode;
+  if (!m_oIrList->RangeExists(name)) return codes;
+  // The column's cells come in one walk over those that hold a value: the rows then read the
   // same cells one by one, and reading them here by name and row as well would cost as much
   // again. A text cell's code is seen through a view of the sheet's text, which stays as it is
-  // while the walk runs; only a code that is new to the list is copied.
+  // while the walk runs; only a code that is new to the column is copied.
   std::deque<std::string> converted;  // codes that were numbers, dates or Booleans in their cells
-  const auto take = [&](const std::string& name, std::vector<std::string>& list) {
-    if (!m_oIrList->RangeExists(name)) return;
-    const std::shared_ptr<excel::Range> column = m_oIrList->Item(name);
-    // the set's nodes live as long as the walk: taken from one buffer, freed at once
-    std::pmr::monotonic_buffer_resource nodes;
-    std::pmr::unordered_set<std::string_view> seen(&nodes);
-    column->ForEachContent([&](int32_t lRow, int32_t /*column*/, const excel::CellContent& content) {
-      // a cell holding an error value is no code: its row reports it when it is read
-      if (lRow > lRows || content.kind == excel::CellContent::Kind::Error) return;
-      std::string_view text = content.text;
-      if (content.kind != excel::CellContent::Kind::Text) text = converted.emplace_back(content.ToVariant().ToString());
-      if (!text.empty() && seen.insert(text).second) list.emplace_back(text);
-    });
-  };
-  take("product", codes.products);
-  if (m_ePriceMode == eSOPPriceList) take("customer", codes.customers);
-  take(CurrentDetailNames().unitCode, codes.units);
+  const std::shared_ptr<excel::Range> column = m_oIrList->Item(name);
+  // the set's nodes live as long as the walk: taken from one buffer, freed at once
+  std::pmr::monotonic_buffer_resource nodes;
+  std::pmr::unordered_set<std::string_view> seen(&nodes);
+  column->ForEachContent([&](int32_t lRow, int32_t /*column*/, const excel::CellContent& content) {
+    // a cell holding an error value is no code: its row reports it when it is read
+    if (lRow > lRows || content.kind == excel::CellContent::Kind::Error) return;
+    std::string_view text = content.text;
+    if (content.kind != excel::CellContent::Kind::Text) text = converted.emplace_back(content.ToVariant().ToString());
+    if (!text.empty() && seen.insert(text).second) codes.emplace_back(text);
+  });
   return codes;
 }
 

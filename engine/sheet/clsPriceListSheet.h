@@ -115,6 +115,10 @@ class clsPriceListSheet : public BrowseSheet {
     std::vector<std::string> products, customers, units;
   };
   ListCodes GetListCodes(int32_t lRows);
+  // The same codes of one of those columns (no customers in purchase mode). The product and
+  // customer columns are every list's, the unit column the current list's own.
+  enum class CodeColumn { Products, Customers, Units };
+  std::vector<std::string> GetColumnCodes(CodeColumn column, int32_t lRows);
 
   // Questions about the placed ranges; a failure of the range list reaches the caller as it is.
   bool PriceListCodeRangeExists();

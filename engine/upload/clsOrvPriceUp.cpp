@@ -166,17 +166,18 @@ void clsOrvPriceUp::ProcessSheet() {
 void clsOrvPriceUp::ReadLists(eOrvPriceMode mode) {
   common::g_oMessage().Show(std::string("Loading ") + ModeName(mode), false);
   m_oPriceListSheet->PriceMode(mode);
+  SharedCodes shared;
   for (int32_t i = 0; i < kListsPerMode; ++i) {
     CurrentPriceMode(mode);
     m_oPriceListSheet->PriceIndex(static_cast<int16_t>(i));
     if (m_oPriceListSheet->PriceListCodeRangeExists() && Selected(mode, i)) {
       BindPriceList(ListAt(mode, i));
       if (!m_bDryRun) {
-        LoadForPriceList(i);
+        LoadForPriceList(i, shared);
         continue;
       }
       try {
-        LoadForPriceList(i);
+        LoadForPriceList(i, shared);
       } catch (const com::Error& e) {
         // a Cancel at an existing list ends the dry run as it ends the upload
         if (e.Number() == com::vbObjectError + kPriceListExists) throw;
@@ -355,7 +356,7 @@ void clsOrvPriceUp::DryRunSave(eOrvPriceMode mode, int32_t index) {
   }
 }
 
-void clsOrvPriceUp::LoadForPriceList(int32_t index) {
+void clsOrvPriceUp::LoadForPriceList(int32_t index, SharedCodes& shared) {
   ErrorTrap trap("LoadForPriceList", kModule);
   try {
     trap.Line(1);
@@ -370,7 +371,7 @@ void clsOrvPriceUp::LoadForPriceList(int32_t index) {
     m_oThisOrvPriceList->StartPriceListEx();
     trap.Line(4);
     const int32_t lRows = m_oPriceListSheet->ListRowCount();
-    ReadAhead(lRows);
+    ReadAhead(lRows, shared);
     // The row's progress texts differ only in their numbers: each is made in one buffer, and
     // only while progress is shown at all.
     common::Message& progress = common::g_oMessage();
@@ -452,7 +453,7 @@ void clsOrvPriceUp::BindPriceListDetail(std::shared_ptr<clsOrvPriceListDetail> d
       });
 }
 
-void clsOrvPriceUp::ReadAhead(int32_t lRows) {
+void clsOrvPriceUp::ReadAhead(int32_t lRows, SharedCodes& shared) {
   const std::shared_ptr<contracts::ErpConnection> connection = m_oThisOrvPriceList->SageConnection();
   if (!connection->IsConnected()) return;
   // Outside the reading's transaction: on some servers a statement that fails ends the
@@ -460,19 +461,23 @@ void clsOrvPriceUp::ReadAhead(int32_t lRows) {
   const ReadTransaction::Pause outside(m_reading);
   try {
     if (connection->AdoConnection()->TransactionLevel() > 0) return;  // the caller's own: left alone
-    const clsPriceListSheet::ListCodes codes = m_oPriceListSheet->GetListCodes(lRows);
+    using Column = clsPriceListSheet::CodeColumn;
+    if (shared.rows != lRows) shared = {lRows, {}, {}};
+    if (!shared.products) shared.products = m_oPriceListSheet->GetColumnCodes(Column::Products, lRows);
+    if (!shared.customers) shared.customers = m_oPriceListSheet->GetColumnCodes(Column::Customers, lRows);
+    const std::vector<std::string> units = m_oPriceListSheet->GetColumnCodes(Column::Units, lRows);
     clsStockD products;
     products.SageConnection(connection);
-    products.ReadAhead(codes.products);
-    if (!codes.customers.empty()) {
+    products.ReadAhead(*shared.products);
+    if (!shared.customers->empty()) {
       auto customers = NewCustomerReader();
       customers->SageConnection(connection);
-      customers->ReadAhead(codes.customers);
+      customers->ReadAhead(*shared.customers);
     }
-    if (!codes.units.empty()) {
-      auto units = NewUnitChecker();
-      units->SageConnection(connection);
-      units->ReadAhead(codes.units);
+    if (!units.empty()) {
+      auto checker = NewUnitChecker();
+      checker->SageConnection(connection);
+      checker->ReadAhead(units);
     }
   } catch (...) {
     // Only a read-ahead: each row reads, and reports, what it could not read.

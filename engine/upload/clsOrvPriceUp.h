@@ -14,6 +14,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,10 +98,17 @@ class clsOrvPriceUp {
   // they are read now, before the write begins.
   static bool ReadyToMergeWhileWriting(clsOrvPriceList& next, clsOrvPriceList& written);
   bool Selected(eOrvPriceMode mode, int32_t index) const;
-  void LoadForPriceList(int32_t index);
+  // The codes of the columns every list of a mode shares (product, customer), gathered by the
+  // first of its lists that reads them ahead and taken again by the others: the sheet does not
+  // change while its lists are read.
+  struct SharedCodes {
+    int32_t rows = -1;
+    std::optional<std::vector<std::string>> products, customers;
+  };
+  void LoadForPriceList(int32_t index, SharedCodes& shared);
   // Reads the products, customers and units of the current list's first lRows rows into the
   // connection's look-ups, a few statements each, so that the rows' checks find them there.
-  void ReadAhead(int32_t lRows);
+  void ReadAhead(int32_t lRows, SharedCodes& shared);
   void LoadRow();
   void DryRunSave(eOrvPriceMode mode, int32_t index);
   // Every stored row of the current list but its header: key -> values, as text.

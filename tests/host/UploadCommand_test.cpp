@@ -319,7 +319,7 @@ int CountHolding(const std::vector<std::string>& statements, const std::string& 
 
 TEST_P(UploadCommandTest, TheRowsProductsCustomersAndUnitsAreReadAheadInAFewStatements) {
   // a new list of 450 rows naming 300 products, 40 customers and 3 units; a second list of 20 of
-  // those products
+  // those products in a unit of its own: the lists share the product column, not the units
   Fill(
       "ws['H1'] = 'N1'\n"
       "for r in range(450):\n"
@@ -329,7 +329,7 @@ TEST_P(UploadCommandTest, TheRowsProductsCustomersAndUnitsAreReadAheadInAFewStat
       "  ws.cell(row=6 + r, column=12, value=['BOX', 'KG', 'EACH'][r % 3])\n"
       "ws['N1'] = 'N2'\n"
       "for r in range(450, 470): ws.cell(row=6 + r, column=1, value='P%04d' % (r - 449)); "
-      "ws.cell(row=6 + r, column=15, value=2)\n");
+      "ws.cell(row=6 + r, column=15, value=2); ws.cell(row=6 + r, column=18, value='PACK')\n");
   const std::filesystem::path log = dir.Path() / "ado.log";
   std::vector<std::string> args{"/usr/bin/env",
                                 "PRICESHEET_ADO_FAULT=log:" + log.string(),
@@ -344,7 +344,7 @@ TEST_P(UploadCommandTest, TheRowsProductsCustomersAndUnitsAreReadAheadInAFewStat
   ASSERT_EQ(run.status, 0) << run.output;
   const auto rows = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
   EXPECT_EQ(rows(Stored("price_list = 'N1' and product_code <> '' and unit_code in ('BOX', 'KG', 'EACH')")), 450);
-  EXPECT_EQ(rows(Stored("price_list = 'N2' and product_code <> ''")), 20);
+  EXPECT_EQ(rows(Stored("price_list = 'N2' and product_code <> '' and unit_code = 'PACK'")), 20);
 
   const auto statements = ExecutedStatements(log);
   ASSERT_FALSE(statements.empty()) << "nothing logged in " << log;
@@ -354,7 +354,7 @@ TEST_P(UploadCommandTest, TheRowsProductsCustomersAndUnitsAreReadAheadInAFewStat
   EXPECT_EQ(CountHolding(statements, "from stock_items where product in ("), 1)
       << "the 300 products in one statement, the second list's answered already";
   EXPECT_EQ(CountHolding(statements, "from customers where customer in ("), 1);
-  EXPECT_EQ(CountHolding(statements, "from units where unit_code in ("), 1);
+  EXPECT_EQ(CountHolding(statements, "from units where unit_code in ("), 2) << "each list's own units";
 }
 
 TEST_P(UploadCommandTest, CodesNotReadAheadAreLookedUpAndReportedByTheirRows) {
