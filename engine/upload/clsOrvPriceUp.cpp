@@ -42,11 +42,28 @@ const char* ModeName(eOrvPriceMode mode) { return mode == eSOPPriceList ? "SOP" 
 // The offset of the error with which a Cancel at an existing list ends the upload.
 constexpr int32_t kPriceListExists = 7013;
 
-void AppendNumber(std::string& text, int32_t number) {
-  char digits[16];
-  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  text.append(digits, end);
-}
+// A text that differs from one showing to the next only in the number at its end: the prefix
+// stays in the buffer with room after it for any number, and each showing writes the number
+// there and is a view of the two, so that a row's progress text costs no copy of the prefix.
+class NumberedText {
+ public:
+  explicit NumberedText(std::string_view prefix) { Prefix(prefix); }
+  void Prefix(std::string_view prefix) {
+    m_text.assign(prefix);
+    m_nPrefix = prefix.size();
+    m_text.append(kRoom, ' ');
+  }
+  std::string_view With(int32_t number) {
+    char* const start = m_text.data();
+    const char* const end = std::to_chars(start + m_nPrefix, start + m_text.size(), number).ptr;
+    return {start, static_cast<size_t>(end - start)};
+  }
+
+ private:
+  static constexpr size_t kRoom = 11;  // "-2147483648"
+  std::string m_text;
+  size_t m_nPrefix = 0;
+};
 
 }  // namespace
 
@@ -372,18 +389,16 @@ void clsOrvPriceUp::LoadForPriceList(int32_t index, SharedCodes& shared) {
     trap.Line(4);
     const int32_t lRows = m_oPriceListSheet->ListRowCount();
     ReadAhead(lRows, shared);
-    // The row's progress texts differ only in their numbers: each is made in one buffer, and
-    // only while progress is shown at all.
+    // The row's progress texts differ only in their numbers, and are made only while progress
+    // is shown at all.
     common::Message& progress = common::g_oMessage();
-    const std::string sSheetPrefix = "Validating Price List " + ListLabel() + " Row:";
-    std::string sLineList, sLinePrefix = "Validating Price List  Row:";
-    std::string sProgress;
-    const auto showProgress = [&](std::string_view prefix) {
-      if (!progress.ShowProgressMessage()) return;
-      sProgress.assign(prefix);
-      AppendNumber(sProgress, m_lRow);
-      progress.Update(sProgress);
+    NumberedText sheetProgress("Validating Price List " + ListLabel() + " Row:");
+    std::string sLineList;
+    NumberedText lineProgress("Validating Price List  Row:");
+    const auto showProgress = [&](NumberedText& text) {
+      if (progress.ShowProgressMessage()) progress.Update(text.With(m_lRow));
     };
+    int32_t& lLinesRead = m_aLinesRead[{m_eCurrentPriceMode, index}];
     // one row; a dry run notes a failing row and goes on with the next
     const auto readRow = [&] {
       trap.Line(5);
@@ -396,7 +411,7 @@ void clsOrvPriceUp::LoadForPriceList(int32_t index, SharedCodes& shared) {
       clsOrvPriceListDetail& line = *m_oThisPriceListDetail;
       if (line.IsProductCode()) {
         trap.Line(7);
-        showProgress(sSheetPrefix);
+        showProgress(sheetProgress);
         if (line.IsPrice() || line.IsNewPrice()) {
           trap.Line(8);
           line.ValidateProductCustomer();
@@ -408,13 +423,13 @@ void clsOrvPriceUp::LoadForPriceList(int32_t index, SharedCodes& shared) {
           if (progress.ShowProgressMessage()) {
             if (line.PriceList() != sLineList) {
               sLineList = line.PriceList();
-              sLinePrefix = "Validating Price List " + sLineList + " Row:";
+              lineProgress.Prefix("Validating Price List " + sLineList + " Row:");
             }
-            showProgress(sLinePrefix);
+            showProgress(lineProgress);
           }
           trap.Line(12);
           line.AddPriceToArray(false, m_lRow);
-          ++m_aLinesRead[{m_eCurrentPriceMode, index}];
+          ++lLinesRead;
         }
       }
       trap.Line(13);
