@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -51,18 +52,13 @@ std::vector<Line> Lines() {
   return lines;
 }
 
-// Each distinct code of the rows once, in the order of the rows, as the upload gathers them.
-struct Codes {
-  std::vector<std::string> products, customers, units;
-};
-
-Codes DistinctCodes(const std::vector<Line>& lines) {
-  Codes codes;
-  std::unordered_set<std::string> products, customers, units;
+// Each distinct code of a column of the rows once, in the order of the rows, as the upload
+// gathers them.
+std::vector<std::string> DistinctCodes(const std::vector<Line>& lines, std::string Line::*column) {
+  std::vector<std::string> codes;
+  std::unordered_set<std::string_view> seen;
   for (const Line& line : lines) {
-    if (products.insert(line.product).second) codes.products.push_back(line.product);
-    if (customers.insert(line.customer).second) codes.customers.push_back(line.customer);
-    if (units.insert(line.unit).second) codes.units.push_back(line.unit);
+    if (seen.insert(line.*column).second) codes.push_back(line.*column);
   }
   return codes;
 }
@@ -74,6 +70,9 @@ int ReadThroughReaders(const std::string& connectionString, const std::vector<Li
   auto ado = erp->AdoConnection();
   ado->BeginReadTrans();
   int found = 0;
+  // the product and customer columns are every list's: the upload gathers their codes once
+  const std::vector<std::string> productCodes = DistinctCodes(lines, &Line::product);
+  const std::vector<std::string> customerCodes = DistinctCodes(lines, &Line::customer);
   for (int list = 0; list < kLists; ++list) {
     OrvPriceListEx::clsValidProductService products;
     products.SageConnection(erp);
@@ -82,14 +81,14 @@ int ReadThroughReaders(const std::string& connectionString, const std::vector<Li
     customers.SageConnection(erp);
     orvdata::UnitChecker units;
     units.SageConnection(erp);
-    // the sheet's codes are gathered from the rows before the read-ahead, as the upload does
-    const Codes codes = DistinctCodes(lines);
+    // each list's own units are gathered from its rows before the read-ahead, as the upload does
+    const std::vector<std::string> unitCodes = DistinctCodes(lines, &Line::unit);
     ado->RollbackTrans();
     OrvPriceListEx::clsStockD ahead;
     ahead.SageConnection(erp);
-    ahead.ReadAhead(codes.products);
-    customers.ReadAhead(codes.customers);
-    units.ReadAhead(codes.units);
+    ahead.ReadAhead(productCodes);
+    customers.ReadAhead(customerCodes);
+    units.ReadAhead(unitCodes);
     ado->BeginReadTrans();
     for (const Line& line : lines) {
       products.product(line.product);
