@@ -9,7 +9,7 @@ namespace {
 
 TEST(IsBlankTest, EmptyAndInvisibleTextIsBlank) {
   for (const char* blank : {"", " ", "\t \r\n"}) EXPECT_TRUE(common::IsBlank(blank)) << '"' << blank << '"';
-  for (const char* text : {"a", " 0 ", "."}) EXPECT_FALSE(common::IsBlank(text)) << text;
+  for (const char* text : {"a", " 0 ", ".", "\t\r\n x"}) EXPECT_FALSE(common::IsBlank(text)) << text;
 }
 
 TEST(FieldDateTest, DatabaseValuesAsDates) {
