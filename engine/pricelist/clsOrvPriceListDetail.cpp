@@ -209,8 +209,9 @@ void clsOrvPriceListDetail::ValidateVATUnit() {
   ErrorTrap trap("ValidateVATUnit", kClass);
   try {
     trap.Line(1);
-    // a flag that is "N" already stays as it is
-    if ((!m_bIsVatIndicator || common::IsBlank(m_sVATIndicator)) && m_sVATIndicator != "N") VATIndicator("N");
+    // A missing or blank flag is "N" (set as it is: one upper-case letter passes the setter's
+    // checks unchanged).
+    if (!m_bIsVatIndicator || common::IsBlank(m_sVATIndicator)) m_sVATIndicator.assign("N");
     trap.Line(2);
     if (m_sVATIndicator != "N" && m_sVATIndicator != "Y") RaiseAppError(7009, "Invalid VatIndicator");
     trap.Line(3);
