@@ -130,6 +130,10 @@ TEST_P(UploadTest, SavesTheTickedListsRowsWithAPriceAndSaysSo) {
       << "the unticked list is not saved";
   EXPECT_EQ(Stored("price_list <> 'N1'"), pop);
   const auto progress = Progress();
+  // a row that is checked shows the list's progress, then the line's
+  const std::vector<std::string> firstRows{"Validating Price List Price:N1 Row:1", "Validating Price List N1 Row:1",
+                                           "Validating Price List Price:N1 Row:2", "Validating Price List N1 Row:2"};
+  EXPECT_NE(std::search(progress.begin(), progress.end(), firstRows.begin(), firstRows.end()), progress.end());
   EXPECT_EQ(std::count(progress.begin(), progress.end(), "Validating Price List Price:N1 Row:3"), 1)
       << "a row with a product but no price shows its progress";
   EXPECT_EQ(std::count(progress.begin(), progress.end(), "Validating Price List Price:N1 Row:4"), 0)
