@@ -174,6 +174,8 @@ bool RangeList::ReadText(const SheetAccess& sheet, const std::optional<xlsx::Are
     value.assign(content.text);  // into the caller's room, which a list's reads reuse row after row
     return !value.empty();
   }
+  // an empty cell (most of a list's optional columns) holds no value: no Variant is made of it
+  if (content.kind == excel::CellContent::Kind::Empty) return false;
   const com::Variant v = content.ToVariant();
   if (!HoldsValue(v)) return false;
   if (v.IsError()) {
@@ -194,6 +196,7 @@ bool RangeList::ReadNumber(const SheetAccess& sheet, const std::optional<xlsx::A
     value = content.number;
     return true;
   }
+  if (content.kind == excel::CellContent::Kind::Empty) return false;
   const com::Variant v = content.ToVariant();
   if (!HoldsValue(v)) return false;
   if (const double* d = v.IfDouble()) {
@@ -226,6 +229,7 @@ bool RangeList::ReadDate(const SheetAccess& sheet, const std::optional<xlsx::Are
     value = com::Date(content.number);
     return true;
   }
+  if (content.kind == excel::CellContent::Kind::Empty) return false;
   const com::Variant v = content.ToVariant();
   if (!HoldsValue(v)) return false;
   if (const auto text = v.IfString(); text != nullptr && common::IsBlank(*text)) return false;
