@@ -43,19 +43,12 @@ std::optional<xlsx::Area> ParseAddress(std::string_view text, std::string& sheet
   return xlsx::Area::Parse(text);
 }
 
-// Out of line, so that making its text weighs on no read that succeeds.
-[[noreturn, gnu::noinline, gnu::cold]] void FailRowOutside(const xlsx::Area& area, const std::string& name,
-                                                           int32_t lRow) {
-  Fail(com::vbErr::SubscriptOutOfRange, "Row " + std::to_string(lRow) + " is outside range " + name + " (" +
-                                            area.ToString() + ", rows 1 to " + std::to_string(area.Rows()) + ")");
-}
-
 // The cell of row lRow in a range placed at area; nothing when it is not placed. A row outside
 // the range fails naming both. Inline: every read of a cell goes through it.
 inline std::optional<std::pair<int32_t, int32_t>> CellIn(const std::optional<xlsx::Area>& area, const std::string& name,
                                                          int32_t lRow) {
   if (!area) return std::nullopt;
-  if (lRow < 1 || lRow > area->Rows()) FailRowOutside(*area, name, lRow);
+  if (lRow < 1 || lRow > area->Rows()) RangeList::FailRowOutside(*area, name, lRow);
   return std::make_pair(area->top + lRow - 1, area->left);
 }
 
@@ -160,22 +153,19 @@ std::unique_ptr<contracts::IrColumn> RangeList::Column(const std::string& name) 
   return std::make_unique<RangeColumn>(*this, name);
 }
 
-// The reads below take a cell's content as it is stored and answer the common cases (a text
-// for a text, a number for a number, a date for a date) from it; anything else becomes the
-// Variant the cell's value is and is converted as the platform converts it.
+// Out of line, so that making its text weighs on no read that succeeds.
+[[gnu::noinline, gnu::cold]] void RangeList::FailRowOutside(const xlsx::Area& area, const std::string& name,
+                                                            int32_t lRow) {
+  Fail(com::vbErr::SubscriptOutOfRange, "Row " + std::to_string(lRow) + " is outside range " + name + " (" +
+                                            area.ToString() + ", rows 1 to " + std::to_string(area.Rows()) + ")");
+}
 
-bool RangeList::ReadText(const SheetAccess& sheet, const std::optional<xlsx::Area>& area, const std::string& name,
-                         int32_t lRow, std::string& value, xlsx::CellPlace* place) {
-  value.clear();
-  const auto cell = CellIn(area, name, lRow);
-  if (!cell) return false;
-  const excel::CellContent content = sheet.Content(cell->first, cell->second, place);
-  if (content.kind == excel::CellContent::Kind::Text) {
-    value.assign(content.text);  // into the caller's room, which a list's reads reuse row after row
-    return !value.empty();
-  }
-  // an empty cell (most of a list's optional columns) holds no value: no Variant is made of it
-  if (content.kind == excel::CellContent::Kind::Empty) return false;
+// The reads take a cell's content as it is stored and answer the common cases (a text for a
+// text, a number for a number, a date for a date) from it; anything else becomes the Variant the
+// cell's value is and is converted here as the platform converts it.
+
+bool RangeList::ConvertText(const excel::CellContent& content, const std::string& name, int32_t lRow,
+                            std::string& value) {
   const com::Variant v = content.ToVariant();
   if (!HoldsValue(v)) return false;
   if (v.IsError()) {
@@ -186,17 +176,7 @@ bool RangeList::ReadText(const SheetAccess& sheet, const std::optional<xlsx::Are
   return true;
 }
 
-bool RangeList::ReadNumber(const SheetAccess& sheet, const std::optional<xlsx::Area>& area, const std::string& name,
-                           int32_t lRow, double& value, xlsx::CellPlace* place) {
-  value = 0;
-  const auto cell = CellIn(area, name, lRow);
-  if (!cell) return false;
-  const excel::CellContent content = sheet.Content(cell->first, cell->second, place);
-  if (content.kind == excel::CellContent::Kind::Number) {
-    value = content.number;
-    return true;
-  }
-  if (content.kind == excel::CellContent::Kind::Empty) return false;
+bool RangeList::ConvertNumber(const excel::CellContent& content, const std::string& name, int32_t lRow, double& value) {
   const com::Variant v = content.ToVariant();
   if (!HoldsValue(v)) return false;
   if (const double* d = v.IfDouble()) {
@@ -219,17 +199,8 @@ bool RangeList::ReadNumber(const SheetAccess& sheet, const std::optional<xlsx::A
   return true;
 }
 
-bool RangeList::ReadDate(const SheetAccess& sheet, const std::optional<xlsx::Area>& area, const std::string& name,
-                         int32_t lRow, com::Date& value, xlsx::CellPlace* place) {
-  value = com::Date();
-  const auto cell = CellIn(area, name, lRow);
-  if (!cell) return false;
-  const excel::CellContent content = sheet.Content(cell->first, cell->second, place);
-  if (content.kind == excel::CellContent::Kind::Date) {
-    value = com::Date(content.number);
-    return true;
-  }
-  if (content.kind == excel::CellContent::Kind::Empty) return false;
+bool RangeList::ConvertDate(const excel::CellContent& content, const std::string& name, int32_t lRow,
+                            com::Date& value) {
   const com::Variant v = content.ToVariant();
   if (!HoldsValue(v)) return false;
   if (const auto text = v.IfString(); text != nullptr && common::IsBlank(*text)) return false;

@@ -13,6 +13,7 @@
 #include "components/rangekit/RangeGroupList.h"
 #include "components/rangekit/SheetAccess.h"
 #include "engine/contracts/IrList.h"
+#include "platform/excel/CellContent.h"
 
 #include "platform/com/Error.h"
 
@@ -52,13 +53,41 @@ class RangeList : public contracts::IrList {
   std::unique_ptr<contracts::IrColumn> Column(const std::string& name) override;
   // The reads of row lRow of the range name placed at area (nothing: not placed), whether by
   // name or through a column, so both give the same values and the same errors; a column
-  // passes the place where its last read found its cell.
+  // passes the place where its last read found its cell. Inline, as every cell of every row
+  // is read through them: a cell holding what is asked for, or nothing, is answered here, any
+  // other content converted out of line.
   static bool ReadText(const SheetAccess& sheet, const std::optional<xlsx::Area>& area, const std::string& name,
-                       int32_t lRow, std::string& value, xlsx::CellPlace* place = nullptr);
+                       int32_t lRow, std::string& value, xlsx::CellPlace* place = nullptr) {
+    value.clear();
+    const excel::CellContent content = ContentAt(sheet, area, name, lRow, place);
+    if (content.kind == excel::CellContent::Kind::Text) {
+      value.assign(content.text);  // into the caller's room, which a list's reads reuse row after row
+      return !value.empty();
+    }
+    return content.kind != excel::CellContent::Kind::Empty && ConvertText(content, name, lRow, value);
+  }
   static bool ReadNumber(const SheetAccess& sheet, const std::optional<xlsx::Area>& area, const std::string& name,
-                         int32_t lRow, double& value, xlsx::CellPlace* place = nullptr);
+                         int32_t lRow, double& value, xlsx::CellPlace* place = nullptr) {
+    value = 0;
+    const excel::CellContent content = ContentAt(sheet, area, name, lRow, place);
+    if (content.kind == excel::CellContent::Kind::Number) {
+      value = content.number;
+      return true;
+    }
+    return content.kind != excel::CellContent::Kind::Empty && ConvertNumber(content, name, lRow, value);
+  }
   static bool ReadDate(const SheetAccess& sheet, const std::optional<xlsx::Area>& area, const std::string& name,
-                       int32_t lRow, com::Date& value, xlsx::CellPlace* place = nullptr);
+                       int32_t lRow, com::Date& value, xlsx::CellPlace* place = nullptr) {
+    value = com::Date();
+    const excel::CellContent content = ContentAt(sheet, area, name, lRow, place);
+    if (content.kind == excel::CellContent::Kind::Date) {
+      value = com::Date(content.number);
+      return true;
+    }
+    return content.kind != excel::CellContent::Kind::Empty && ConvertDate(content, name, lRow, value);
+  }
+  // Fails with "Subscript out of range" (9) naming the row, the range and its area.
+  [[noreturn]] static void FailRowOutside(const xlsx::Area& area, const std::string& name, int32_t lRow);
   void SetText(const std::string& name, const std::string& value, int32_t lRow) override;
   void SetNumber(const std::string& name, double value, int32_t lRow) override;
   void SetDate(const std::string& name, com::Date value, int32_t lRow) override;
@@ -104,6 +133,18 @@ class RangeList : public contracts::IrList {
 
   bool m_abSettings[4] = {false, false, false, false};
   [[noreturn]] static void FailNoSheet();
+  // What row lRow of the range placed at area holds (nothing when it is not placed); a row
+  // outside the range fails naming both.
+  static excel::CellContent ContentAt(const SheetAccess& sheet, const std::optional<xlsx::Area>& area,
+                                      const std::string& name, int32_t lRow, xlsx::CellPlace* place) {
+    if (!area) return {};
+    if (lRow < 1 || lRow > area->Rows()) FailRowOutside(*area, name, lRow);
+    return sheet.Content(area->top + lRow - 1, area->left, place);
+  }
+  // The reads of a cell that holds another kind of value than the one asked for.
+  static bool ConvertText(const excel::CellContent& content, const std::string& name, int32_t lRow, std::string& value);
+  static bool ConvertNumber(const excel::CellContent& content, const std::string& name, int32_t lRow, double& value);
+  static bool ConvertDate(const excel::CellContent& content, const std::string& name, int32_t lRow, com::Date& value);
 
   std::optional<SheetAccess> m_sheet;
   std::vector<contracts::RangeDefinition> m_aDefinitions;
