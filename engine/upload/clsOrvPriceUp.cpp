@@ -235,29 +235,38 @@ std::vector<int32_t> clsOrvPriceUp::ChosenLists(eOrvPriceMode mode) {
 
 void clsOrvPriceUp::SaveInTurn(eOrvPriceMode mode, const std::vector<int32_t>& chosen) {
   // Each list is merged with its stored rows and then written in its own transaction, one list
-  // after the other. While one list is written, the next is merged on a thread of its own; the
-  // database stays with this thread. What anyone sees is what saving one list after the other
-  // shows: a list's line "Saving ..." and its failure come only once the list before is written.
+  // after the other. While one list is written, the next is merged on a thread of its own, its
+  // stored rows read beforehand: the database stays with this thread. What anyone sees is what
+  // saving one list after the other shows: a list's line "Saving ..." and its failure come only
+  // once the list before is written.
   if (chosen.empty()) return;
-  std::exception_ptr mergeFailure = MergeFailure(*ListAt(mode, chosen.front()));
+  const auto at = [&](size_t n) { return n < chosen.size() ? ListAt(mode, chosen[n]) : nullptr; };
   BackgroundMerge merge;
+  // The first list is merged while the second one's stored rows are read.
+  const std::shared_ptr<clsOrvPriceList> first = at(0);
+  first->OrvPriceListDetail()->ReadStoredRowsAhead();
+  merge.Start([first] { first->MergeForSave(); });
+  bool nextAhead = at(1) && ReadyToMergeWhileWriting(*at(1), *first);
+  std::exception_ptr mergeFailure = merge.Finish();
   for (size_t n = 0; n < chosen.size(); ++n) {
     const int32_t i = chosen[n];
-    const std::shared_ptr<clsOrvPriceList> list = ListAt(mode, i);
+    const std::shared_ptr<clsOrvPriceList> list = at(n);
     BindPriceList(list);
     m_oPriceListSheet->PriceIndex(static_cast<int16_t>(i));
     // one line per list, so that whoever watches knows which lists were saved before a failure
     common::g_oMessage().Update(std::string("Saving ") + ModeName(mode) + " Price List " + std::to_string(i + 1) +
                                 " (" + ListLabel() + ")");
     if (mergeFailure) std::rethrow_exception(mergeFailure);
-    const std::shared_ptr<clsOrvPriceList> next = n + 1 < chosen.size() ? ListAt(mode, chosen[n + 1]) : nullptr;
-    const bool merging = next && ReadyToMergeWhileWriting(*next, *list);
-    if (merging) merge.Start([next] { next->MergeForSave(); });
+    const std::shared_ptr<clsOrvPriceList> next = at(n + 1);
+    if (next && nextAhead) merge.Start([next] { next->MergeForSave(); });
     list->WriteMerged();
     // Saved, the list's checked rows (and the index its merge made of them) are never read
     // again; the lists still to be saved are held until their turn.
     list->OrvPriceListDetail()->InitialiseList();
-    if (next) mergeFailure = merging ? merge.Finish() : MergeFailure(*next);
+    if (!next) break;
+    mergeFailure = nextAhead ? merge.Finish() : MergeFailure(*next);
+    // The database is idle: the list after next has its stored rows read before next is written.
+    nextAhead = !mergeFailure && at(n + 2) && ReadyToMergeWhileWriting(*at(n + 2), *next);
   }
 }
 
