@@ -407,7 +407,7 @@ void clsPriceListD::InsertRow() {
     trap.Line(2);
     auto connection = Required(SageConnection());
     auto command = m_oInsertStatement->Command();
-    BindParameters(*command, *this, *connection, InsertColumns(), trap, 3);
+    BindParameters(m_insertBinding, command, *this, *connection, InsertColumns(), trap, 3);
     trap.Line(17);
     command->Execute();
   } catch (...) {
@@ -442,7 +442,7 @@ void clsPriceListD::UpdateDetail() {
     trap.Line(2);
     auto connection = Required(SageConnection());
     auto command = m_oUpdateStatement->Command();
-    BindParameters(*command, *this, *connection, UpdateColumns(), trap, 3);
+    BindParameters(m_updateBinding, command, *this, *connection, UpdateColumns(), trap, 3);
     trap.Line(10);
     command->Execute();
   } catch (...) {
@@ -476,7 +476,7 @@ void clsPriceListD::ReadDetail() {
     PrepareReadStatement();
     trap.Line(2);
     auto command = m_oReadStatement->Command();
-    BindParameters(*command, *this, *Required(SageConnection()), ReadColumns(), trap, 3);
+    BindParameters(m_readBinding, command, *this, *Required(SageConnection()), ReadColumns(), trap, 3);
     trap.Line(6);
     m_oRecordset = command->Execute();
     trap.Line(7);
@@ -650,7 +650,8 @@ void clsPriceListD::UpdateHeader() {
     trap.Line(2);
     auto command = m_oUpdateHeaderStatement->Command();
     // The statement keeps the form of the mode it was prepared in.
-    BindParameters(*command, *this, *Required(SageConnection()), HeaderColumns(m_bUpdateHeaderForSupplier), trap, 3);
+    BindParameters(m_updateHeaderBinding, command, *this, *Required(SageConnection()),
+                   HeaderColumns(m_bUpdateHeaderForSupplier), trap, 3);
     trap.Line(7);
     command->Execute();
   } catch (...) {
@@ -1290,7 +1291,7 @@ bool clsPriceListD::ReadOverlappingDates() {
     PrepareReadOverlap();
     trap.Line(2);
     auto command = m_oOverlapStatement->Command();
-    BindParameters(*command, *this, *Required(SageConnection()), ReadColumns(), trap, 3);
+    BindParameters(m_overlapBinding, command, *this, *Required(SageConnection()), ReadColumns(), trap, 3);
     trap.Line(6);
     // The calendar days: rows are stored without a time of day, and a time in the record
     // would move the bounds by part of a day on a database that keeps it.

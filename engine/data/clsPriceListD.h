@@ -20,6 +20,7 @@
 #include <string>
 
 #include "engine/core/eOrvPriceMode.h"
+#include "engine/data/StatementBinding.h"
 #include "platform/com/Date.h"
 #include "platform/com/Dispatch.h"
 
@@ -285,6 +286,12 @@ class clsPriceListD : public com::Dispatch {
   bool m_bReadPrepared = false;
   bool m_bInsertPrepared = false;
   bool m_bUpdateHeaderForSupplier = false;  // the header update was prepared in purchase mode
+  // What each statement's parameters were last set from.
+  StatementBinding m_overlapBinding;
+  StatementBinding m_updateHeaderBinding;
+  StatementBinding m_updateBinding;
+  StatementBinding m_readBinding;
+  StatementBinding m_insertBinding;
 
   std::string m_sCurrencyCode;
   std::string m_sCustomerCode;

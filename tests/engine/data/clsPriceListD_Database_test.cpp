@@ -122,6 +122,68 @@ TEST_P(clsPriceListDDatabase, InsertRowStoresEveryColumnAndReadDetailReadsItBack
   EXPECT_EQ(r->currency_code(), "GBP");
 }
 
+// One record inserted again and again sets only what changed: each row must still store its own
+// values when a field changes, comes back to an earlier value, or follows a refused one.
+TEST_P(clsPriceListDDatabase, EachInsertStoresTheRecordAsItStandsThen) {
+  auto o = List(eSOPPriceList);
+  const std::vector<Row> rows = {
+      {"L1", "P1", "C1"},
+      {"L1", "P1", "C2", D("2014-01-01"), D("2014-01-31"), 2.5, 3, "BOX", "Y", "00"},
+      {"L1", "P2", "C2", D("2014-01-01"), D("2014-02-28"), 2.5, 0, "BOX", "Y", "01"},
+      {"L1", "P1", "C1"},  // every field back to the first row's
+  };
+  for (const Row& r : rows) Insert(*o, r);
+  Row refused = rows[0];
+  refused.unit = "TOOLONGUNIT";
+  EXPECT_THROW(Insert(*o, refused), com::Error);
+  Insert(*o, {"L1", "P3", "C1"});  // the unit the refused row would have replaced
+
+  EXPECT_EQ(Rows("select product_code, customer_code, price_start_date, price_end_date, price, new_price, unit_code,"
+                 " vat_inclusive_flag, sequence_number from sop_price_list"
+                 " order by product_code, customer_code, price_start_date, price_end_date"),
+            (Table{{"P1", "C1", "1899-12-30", "1899-12-30", "1", "0", "EA", "N", ""},
+                   {"P1", "C1", "1899-12-30", "1899-12-30", "1", "0", "EA", "N", ""},
+                   {"P1", "C2", "2014-01-01", "2014-01-31", "2.5", "3", "BOX", "Y", "00"},
+                   {"P2", "C2", "2014-01-01", "2014-02-28", "2.5", "0", "BOX", "Y", "01"},
+                   {"P3", "C1", "1899-12-30", "1899-12-30", "1", "0", "EA", "N", ""}}));
+}
+
+// The statements' commands, kept as the component hands them out.
+struct CommandLog {
+  std::vector<std::shared_ptr<ado::Command>> commands;
+};
+class CommandKeepingStatement : public testsupport::RecordingStatement {
+ public:
+  explicit CommandKeepingStatement(std::shared_ptr<CommandLog> log)
+      : RecordingStatement(std::make_shared<testsupport::StatementLog>()), m_log(std::move(log)) {}
+  std::shared_ptr<ado::Command> Command() override {
+    auto command = RecordingStatement::Command();
+    m_log->commands.push_back(command);
+    return command;
+  }
+
+ private:
+  std::shared_ptr<CommandLog> m_log;
+};
+
+TEST_P(clsPriceListDDatabase, AnInsertSetsAgainWhatOthersChangedAndStoresAllOnAnotherConnection) {
+  auto log = std::make_shared<CommandLog>();
+  com::ClassRegistry::Override guard(contracts::kErpStatementProgId,
+                                     [log] { return std::make_shared<CommandKeepingStatement>(log); });
+  auto o = List(eSOPPriceList);
+  Insert(*o, {"L1", "P1", "C1"});
+  ASSERT_FALSE(log->commands.empty());
+  // A caller that sets the insert's parameters itself between two rows.
+  log->commands.back()->Parameters("unit_code").Value(std::string("ZZ"));
+  log->commands.back()->Parameters("price").Value(com::Variant(9.0));
+  Insert(*o, {"L1", "P2", "C1"});
+  // The same record on another connection, whose database has none of the values bound yet.
+  o->SageConnection(Connect());
+  Insert(*o, {"L1", "P2", "C1", {}, {}, 1, 0, "EA", "N", ""});
+  EXPECT_EQ(Rows("select product_code, price, unit_code, vat_inclusive_flag from sop_price_list order by product_code"),
+            (Table{{"P1", "1", "EA", "N"}, {"P2", "1", "EA", "N"}, {"P2", "1", "EA", "N"}}));
+}
+
 TEST_P(clsPriceListDDatabase, ReadDetailCutsTrailingSpacesAndTakesNullsAsEmpty) {
   Exec(
       "insert into sop_price_list (price_list, product_code, customer_code, currency_code, description,"
