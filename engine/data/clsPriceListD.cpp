@@ -66,10 +66,18 @@ bool HoldsValue(const com::Variant& cell, std::string_view value) {
   return held && *held == value;
 }
 
-// target = CellText(value), a text copied straight in: the walks load every row's texts.
+// target = text, for a text that is not part of the target. The walks load every row's codes
+// and texts into the record: emptied and appended to, the target keeps its buffer without the
+// general replace that an assignment makes.
+void AssignText(std::string& target, std::string_view text) {
+  target.clear();
+  target.append(text.data(), text.size());
+}
+
+// target = CellText(value), a text copied straight in.
 void AssignCellText(std::string& target, const com::Variant& value) {
   if (const auto text = value.IfString()) {
-    target.assign(*text);
+    AssignText(target, *text);
   } else {
     target = CellText(value);
   }
@@ -729,14 +737,14 @@ void clsPriceListD::ExtractDateKey(std::string_view sKey) {
   try {
     trap.Line(1);
     const KeyText key(sKey);
-    m_sProductCode = TrimSpaces(key.Mid(1, kProductWidth));
+    AssignText(m_sProductCode, TrimSpaces(key.Mid(1, kProductWidth)));
     size_t dateStart = kSalesKeyWidth + 1;
     trap.Line(2);
     if (m_ePriceMode != eSOPPriceList) {
       m_sCustomerCode.clear();
       dateStart = kProductWidth + 1;
     } else {
-      m_sCustomerCode = TrimSpaces(key.Mid(kProductWidth + 1, kCustomerWidth));
+      AssignText(m_sCustomerCode, TrimSpaces(key.Mid(kProductWidth + 1, kCustomerWidth)));
     }
     trap.Line(3);
     if (key.Count() < kSalesKeyWidth + 1) {
