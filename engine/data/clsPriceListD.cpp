@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -41,6 +42,17 @@ constexpr size_t kCustomerWidth = 8;
 constexpr size_t kSalesKeyWidth = kProductWidth + kCustomerWidth;
 
 std::string CellText(const com::Variant& value) { return value.IsEmpty() ? std::string() : value.ToString(); }
+
+// value.ToDouble() and value.ToDate(), a cell of that type read in place: the walks read the
+// numbers and dates of every row.
+double CellNumber(const com::Variant& value) {
+  const double* number = value.IfDouble();
+  return number != nullptr ? *number : value.ToDouble();
+}
+com::Date CellDate(const com::Variant& value) {
+  const com::Date* date = value.IfDate();
+  return date != nullptr ? *date : value.ToDate();
+}
 
 // Whether a cell holds this value as the type a write of it gives, to the bit (a zero keeps its
 // sign).
@@ -124,6 +136,12 @@ bool IsAscii(std::string_view text) {
     std::memcpy(&word, text.data() + i, 8);
     if ((word & kHighBits) != 0) return false;
   }
+  if (text.size() >= 8) {
+    // The last bytes as one word, overlapping the ones tested already.
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + text.size() - 8, 8);
+    return (word & kHighBits) == 0;
+  }
   for (; i < text.size(); ++i) {
     if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
   }
@@ -131,8 +149,25 @@ bool IsAscii(std::string_view text) {
 }
 
 // The text without its trailing spaces, as base::TrimRight(text, " ") gives it; inline, for the
-// codes of every key built or decoded.
-std::string_view TrimSpaces(std::string_view text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
+// codes of every key built or decoded. Keys pad their codes to their widths, so the text is read
+// eight bytes at a time from its end: the first word that is not all spaces holds the last
+// character kept, found as the highest byte that differs from a space.
+std::string_view TrimSpaces(std::string_view text) {
+  constexpr uint64_t kSpaces = 0x2020202020202020u;
+  size_t n = text.size();
+  for (; n >= 8; n -= 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + n - 8, 8);
+    if (const uint64_t differs = word ^ kSpaces; differs != 0) {
+      // The byte at the highest address is the most significant one on a little-endian machine.
+      const int spaces =
+          (std::endian::native == std::endian::little ? std::countl_zero(differs) : std::countr_zero(differs)) / 8;
+      return text.substr(0, n - static_cast<size_t>(spaces));
+    }
+  }
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return text.substr(0, n);
+}
 
 // A part of a list key by character positions, as base::MidChars cuts it. Keys are almost
 // always ASCII, and then the characters are the bytes: no need to walk the UTF-8 each time.
@@ -849,9 +884,9 @@ void clsPriceListD::CopyDatesFromXArray(int32_t r) {
 
 void clsPriceListD::ReadDatesOf(const RowView& row, ErrorTrap& trap) {
   trap.Line(6);
-  m_dtPriceStartDate = row[colStartDate].ToDate();
+  m_dtPriceStartDate = CellDate(row[colStartDate]);
   trap.Line(7);
-  m_dtPriceEndDate = row[colEndDate].ToDate();
+  m_dtPriceEndDate = CellDate(row[colEndDate]);
 }
 
 void clsPriceListD::CopyFromXArray(int32_t r) {
@@ -880,9 +915,9 @@ void clsPriceListD::CopyFromXArray(int32_t r, const clsPriceListD& oKeyRead) {
 
 void clsPriceListD::CopyFieldsFromXArray(const RowView& row, ErrorTrap& trap) {
   trap.Line(2);
-  m_dPrice = row[colPrice].ToDouble();
+  m_dPrice = CellNumber(row[colPrice]);
   trap.Line(3);
-  m_dNewPrice = row[colNewPrice].ToDouble();
+  m_dNewPrice = CellNumber(row[colNewPrice]);
   trap.Line(4);
   AssignCellText(m_sUnitCode, row[colUnitCode]);
   trap.Line(5);
@@ -899,7 +934,7 @@ void clsPriceListD::CopyFieldsFromXArray(const RowView& row, ErrorTrap& trap) {
   trap.Line(12);
   AssignCellText(m_sUnitCodeGroup, row[colUnitCodeGroup]);
   trap.Line(13);
-  m_dUnitQtyPerPrice = row[colUnitQtyPerPrice].ToDouble();
+  m_dUnitQtyPerPrice = CellNumber(row[colUnitQtyPerPrice]);
 }
 
 template <class Put>

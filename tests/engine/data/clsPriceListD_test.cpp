@@ -160,6 +160,15 @@ TEST(clsPriceListD, ExtractDateKeyDecodesWhatDateListKeyBuilds) {
       {eSOPPriceList, "P 1", "", D("2015-06-01"), D("2015-06-30")},
       {ePOPPriceList, "AB", "", D("2014-01-01"), D("2014-01-31")},
       {ePOPPriceList, "AB", "", {}, {}},
+      // Codes ending on either side of an eight-byte boundary of the key, and runs of spaces
+      // inside a code, which must stay.
+      {eSOPPriceList, "ABCDEFG", "C", {}, {}},
+      {eSOPPriceList, "ABCDEFGH", "CUSTOME", D("2014-01-01"), D("2014-01-31")},
+      {eSOPPriceList, "ABCDEFGHI", "C 1", {}, {}},
+      {eSOPPriceList, "ABCDEFGHIJKLMNOP", "CUSTOMER", {}, {}},
+      {eSOPPriceList, "A" + Sp(10) + "B", "C" + Sp(6) + "1", D("2014-01-01"), {}},
+      {eSOPPriceList, "", "C1", {}, {}},
+      {ePOPPriceList, "ABCDEFGHIJKLMNOPQRS", "", D("2014-01-01"), D("2014-01-31")},
   };
   for (const auto& c : cases) {
     clsPriceListD o;
