@@ -13,11 +13,15 @@
 // 13 unit_qty_per_price. The last two carry a stored row's values through a merge and a save,
 // so that writing a list back does not reset them.
 
+#include <array>
 #include <cstdint>
+#include <deque>
+#include <exception>
 #include <iosfwd>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/eOrvPriceMode.h"
 #include "engine/data/StatementBinding.h"
@@ -141,6 +145,12 @@ class clsPriceListD : public com::Dispatch {
   // The same rows without the customers' names (column 11 left empty), for a merge that never
   // shows them: the customers table is not read.
   void LoadStoredRowsToXArray();
+  // The same in two steps, for a caller that reads the rows while the database is free and makes
+  // the array of them elsewhere: FetchStoredRows reads them (holding a failure), BuildStoredRows
+  // makes the array of what was read and raises what either step failed with, in the order the
+  // one-step load would. The object is not used in between.
+  void FetchStoredRows();
+  void BuildStoredRows();
 
   // Array operations.
   void ClearXArray();
@@ -270,10 +280,20 @@ class clsPriceListD : public com::Dispatch {
   std::shared_ptr<ado::Recordset>& Recordset();
   void LoadRecordsetIntoArray();
   void LoadDetailRows(bool bWithNames);
+  // Statements 1 to 5 of the load: the query of the list's rows opened on the recordset.
+  void OpenDetailRows(bool bNames, ErrorTrap& trap);
+  // Statements 9 to 12 of the load: row `row` of the array made of a stored row's fields, given
+  // by position (`field(f)`).
+  template <class FieldOf>
+  void WriteDetailRow(int32_t row, bool bNames, bool bWithNames, const FieldOf& field, ErrorTrap& trap);
+  void FetchDetailRows();
 
   std::shared_ptr<xarray::XArrayDB> m_oXArray;
   int32_t m_lReadRow = -1;
   std::string m_sRowKey;  // the key of the row being written, built here to spare an allocation a row
+  // The stored rows fetched, their fields by position, and the failure that ended the fetch.
+  std::deque<std::array<com::Variant, 11>> m_aFetchedRows;  // no copies as it grows
+  std::exception_ptr m_pFetchFailure;
 
   std::shared_ptr<contracts::ErpStatement> m_oOverlapStatement;
   std::shared_ptr<contracts::ErpStatement> m_oUpdateHeaderStatement;

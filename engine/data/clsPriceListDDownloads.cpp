@@ -1,8 +1,10 @@
 // The download queries of clsPriceListD: a stored list's rows, the list headers, the customers
 // and the suppliers' lists, each loaded into the record's array.
 
+#include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "components/common/FieldDate.h"
@@ -55,58 +57,110 @@ void clsPriceListD::LoadPriceListDetailToXArray() { LoadDetailRows(true); }
 
 void clsPriceListD::LoadStoredRowsToXArray() { LoadDetailRows(false); }
 
+namespace {
+
+// The columns of the stored rows' query, in this order: the rows are read by position.
+enum : int32_t {
+  fProduct,
+  fSequence,
+  fCustomer,
+  fPrice,
+  fNewPrice,
+  fUnit,
+  fVat,
+  fStart,
+  fEnd,
+  fUnitGroup,
+  fQty,
+  fName
+};
+
+}  // namespace
+
+void clsPriceListD::OpenDetailRows(bool bNames, ErrorTrap& trap) {
+  trap.Line(1);
+  auto connection = Required(SageConnection());
+  const bool bSupplier = m_ePriceMode == ePOPPriceList;
+  const std::string table = TableName();
+  std::string sql =
+      "select t1.product_code, t1.sequence_number, t1.customer_code, t1.price, t1.new_price, t1.unit_code,"
+      " t1.vat_inclusive_flag, t1.price_start_date, t1.price_end_date, t1.unit_code_group, t1.unit_qty_per_price";
+  std::string where = " where ";
+  trap.Line(2);
+  if (bNames) {
+    const std::string customers = connection->TableNames()->CustomerTable();
+    if (connection->DatabaseKind() == 3) {
+      sql += ", t2.name from " + table + " t1 left join " + customers + " t2 on t2.customer = t1.customer_code";
+    } else {
+      // The outer join in the Oracle notation: the marker on the optional side's column.
+      sql += ", t2.name from " + table + " t1, " + customers + " t2";
+      where += "t1.customer_code = t2.customer(+) and ";
+    }
+  } else {
+    sql += " from " + table + " t1";
+  }
+  where += "t1.price_list = ? and t1.product_code <> " + SqlQuoted(connection->DbText(""));
+  if (bSupplier) where += " and t1.customer_code = ?";
+  trap.Line(3);
+  auto statement = WholeListStatement(sql + where);
+  trap.Line(4);
+  BindWholeList(*statement);
+  trap.Line(5);
+  Recordset()->Open(com::Variant(statement->Command()), connection->AdoConnection(), ado::adOpenForwardOnly,
+                    ado::adLockReadOnly, ado::adCmdText);
+}
+
+template <class FieldOf>
+void clsPriceListD::WriteDetailRow(int32_t row, bool bNames, bool bWithNames, const FieldOf& field, ErrorTrap& trap) {
+  std::string converted;
+  const auto trimmed = [&](int32_t f) { return TrimmedText(field(f), converted); };
+  const auto trimmedCell = [&](int32_t f) { return TrimmedCell(field(f), converted); };
+  trap.Line(9);
+  m_sProductCode.assign(trimmed(fProduct));
+  m_sCustomerCode.assign(trimmed(fCustomer));
+  m_sSequenceNumber.assign(trimmed(fSequence));
+  trap.Line(10);
+  m_dtPriceStartDate = common::FieldDate(field(fStart));
+  m_dtPriceEndDate = common::FieldDate(field(fEnd));
+  trap.Line(11);
+  if (bNames) {
+    const com::Variant& name = field(fName);
+    if (name.IsNull()) {
+      m_sCustomerName = common::IsBlank(m_sCustomerCode) ? "" : "NOT FOUND";
+    } else {
+      m_sCustomerName.assign(trimmed(fName));
+    }
+  } else {
+    m_sCustomerName.clear();
+  }
+  trap.Line(12);
+  DateListKey(false, m_sRowKey);
+  const com::Variant& qty = field(fQty);
+  // The whole row in one write; without the names their cell stays Empty.
+  xarray::RowCell cells[] = {
+      {colKey, com::Variant(std::string_view(m_sRowKey))},
+      {colPrice, NullToNumber(field(fPrice))},
+      {colNewPrice, NullToNumber(field(fNewPrice))},
+      {colUnitCode, trimmedCell(fUnit)},
+      {colVatFlag, trimmedCell(fVat)},
+      {colSourceLine, row},
+      {colStartDate, m_dtPriceStartDate},
+      {colEndDate, m_dtPriceEndDate},
+      {colSequence, trimmedCell(fSequence)},
+      {colCustomerName, bWithNames ? com::Variant(m_sCustomerName) : com::Variant()},
+      {colUnitCodeGroup, trimmedCell(fUnitGroup)},
+      {colUnitQtyPerPrice, qty.IsNull() ? 0.0 : qty.ToDouble()},
+  };
+  XArray()->WriteRow(row, cells);
+}
+
 void clsPriceListD::LoadDetailRows(bool bWithNames) {
   // One procedure to the error context, with or without the names.
   ErrorTrap trap("LoadPriceListDetailToXArray", kClass);
   try {
-    trap.Line(1);
-    auto connection = Required(SageConnection());
-    const bool bSales = m_ePriceMode == eSOPPriceList;
-    const bool bNames = bSales && bWithNames;
-    const bool bSupplier = m_ePriceMode == ePOPPriceList;
-    const std::string table = TableName();
-    // The columns in this order: the rows are read by position.
-    enum : int32_t {
-      fProduct,
-      fSequence,
-      fCustomer,
-      fPrice,
-      fNewPrice,
-      fUnit,
-      fVat,
-      fStart,
-      fEnd,
-      fUnitGroup,
-      fQty,
-      fName
-    };
-    std::string sql =
-        "select t1.product_code, t1.sequence_number, t1.customer_code, t1.price, t1.new_price, t1.unit_code,"
-        " t1.vat_inclusive_flag, t1.price_start_date, t1.price_end_date, t1.unit_code_group, t1.unit_qty_per_price";
-    std::string where = " where ";
-    trap.Line(2);
-    if (bNames) {
-      const std::string customers = connection->TableNames()->CustomerTable();
-      if (connection->DatabaseKind() == 3) {
-        sql += ", t2.name from " + table + " t1 left join " + customers + " t2 on t2.customer = t1.customer_code";
-      } else {
-        // The outer join in the Oracle notation: the marker on the optional side's column.
-        sql += ", t2.name from " + table + " t1, " + customers + " t2";
-        where += "t1.customer_code = t2.customer(+) and ";
-      }
-    } else {
-      sql += " from " + table + " t1";
-    }
-    where += "t1.price_list = ? and t1.product_code <> " + SqlQuoted(connection->DbText(""));
-    if (bSupplier) where += " and t1.customer_code = ?";
-    trap.Line(3);
-    auto statement = WholeListStatement(sql + where);
-    trap.Line(4);
-    BindWholeList(*statement);
-    trap.Line(5);
+    const bool bNames = m_ePriceMode == eSOPPriceList && bWithNames;
+    OpenDetailRows(bNames, trap);
     auto& rs = Recordset();
-    rs->Open(com::Variant(statement->Command()), connection->AdoConnection(), ado::adOpenForwardOnly,
-             ado::adLockReadOnly, ado::adCmdText);
     trap.Line(6);
     ClearXArray();
     int32_t counter = 0;
@@ -115,50 +169,11 @@ void clsPriceListD::LoadDetailRows(bool bWithNames) {
     std::vector<const ado::Field*> fields;
     for (int32_t f = 0; f < (bNames ? fName + 1 : fName); ++f) fields.push_back(&rs->Fields(f));
     const auto field = [&fields](int32_t f) -> const com::Variant& { return fields[static_cast<size_t>(f)]->Value(); };
-    std::string converted;
-    const auto trimmed = [&](int32_t f) { return TrimmedText(field(f), converted); };
-    const auto trimmedCell = [&](int32_t f) { return TrimmedCell(field(f), converted); };
     trap.Line(7);
     while (!rs->Eof()) {
       trap.Line(8);
       a.AppendRows(1);
-      trap.Line(9);
-      m_sProductCode.assign(trimmed(fProduct));
-      m_sCustomerCode.assign(trimmed(fCustomer));
-      m_sSequenceNumber.assign(trimmed(fSequence));
-      trap.Line(10);
-      m_dtPriceStartDate = common::FieldDate(field(fStart));
-      m_dtPriceEndDate = common::FieldDate(field(fEnd));
-      trap.Line(11);
-      if (bNames) {
-        const com::Variant& name = field(fName);
-        if (name.IsNull()) {
-          m_sCustomerName = common::IsBlank(m_sCustomerCode) ? "" : "NOT FOUND";
-        } else {
-          m_sCustomerName.assign(trimmed(fName));
-        }
-      } else {
-        m_sCustomerName.clear();
-      }
-      trap.Line(12);
-      DateListKey(false, m_sRowKey);
-      const com::Variant& qty = field(fQty);
-      // The whole row in one write; without the names their cell stays Empty.
-      xarray::RowCell cells[] = {
-          {colKey, com::Variant(std::string_view(m_sRowKey))},
-          {colPrice, NullToNumber(field(fPrice))},
-          {colNewPrice, NullToNumber(field(fNewPrice))},
-          {colUnitCode, trimmedCell(fUnit)},
-          {colVatFlag, trimmedCell(fVat)},
-          {colSourceLine, counter},
-          {colStartDate, m_dtPriceStartDate},
-          {colEndDate, m_dtPriceEndDate},
-          {colSequence, trimmedCell(fSequence)},
-          {colCustomerName, bWithNames ? com::Variant(m_sCustomerName) : com::Variant()},
-          {colUnitCodeGroup, trimmedCell(fUnitGroup)},
-          {colUnitQtyPerPrice, qty.IsNull() ? 0.0 : qty.ToDouble()},
-      };
-      a.WriteRow(counter, cells);
+      WriteDetailRow(counter, bNames, bWithNames, field, trap);
       trap.Line(13);
       ++counter;
       rs->MoveNext();
@@ -169,6 +184,64 @@ void clsPriceListD::LoadDetailRows(bool bWithNames) {
   } catch (...) {
     trap.Reraise();
   }
+}
+
+void clsPriceListD::FetchStoredRows() {
+  m_aFetchedRows.clear();
+  m_pFetchFailure = nullptr;
+  try {
+    FetchDetailRows();
+  } catch (...) {
+    m_pFetchFailure = std::current_exception();
+  }
+}
+
+void clsPriceListD::FetchDetailRows() {
+  // The statements of LoadDetailRows that read, numbered as there.
+  ErrorTrap trap("LoadPriceListDetailToXArray", kClass);
+  try {
+    OpenDetailRows(false, trap);
+    auto& rs = Recordset();
+    std::vector<const ado::Field*> fields;
+    for (int32_t f = 0; f < fName; ++f) fields.push_back(&rs->Fields(f));
+    trap.Line(7);
+    while (!rs->Eof()) {
+      auto& row = m_aFetchedRows.emplace_back();
+      for (size_t f = 0; f < fields.size(); ++f) row[f] = fields[f]->Value();
+      trap.Line(13);
+      rs->MoveNext();
+      trap.Line(7);
+    }
+    trap.Line(14);
+    rs->Close();
+  } catch (...) {
+    trap.Reraise();
+  }
+}
+
+void clsPriceListD::BuildStoredRows() {
+  // The statements of LoadDetailRows that make the array, numbered as there; the rows fetched
+  // before a failed read are made first, as the one-step load makes them before it reads on.
+  const auto fetched = std::move(m_aFetchedRows);
+  m_aFetchedRows.clear();
+  ErrorTrap trap("LoadPriceListDetailToXArray", kClass);
+  try {
+    trap.Line(6);
+    ClearXArray();
+    xarray::XArrayDB& a = *XArray();
+    for (size_t r = 0; r < fetched.size(); ++r) {
+      const auto& row = fetched[r];
+      const auto field = [&row](int32_t f) -> const com::Variant& { return row[static_cast<size_t>(f)]; };
+      trap.Line(8);
+      a.AppendRows(1);
+      WriteDetailRow(static_cast<int32_t>(r), false, false, field, trap);
+      trap.Line(13);
+    }
+  } catch (...) {
+    m_pFetchFailure = nullptr;
+    trap.Reraise();
+  }
+  if (m_pFetchFailure) std::rethrow_exception(std::exchange(m_pFetchFailure, nullptr));
 }
 
 void clsPriceListD::LoadRecordsetIntoArray() {

@@ -303,14 +303,13 @@ void clsOrvPriceListDetail::FailAtRow(int32_t lRow, int32_t offset, const std::s
   RaiseAppError(offset, sDescription);
 }
 
-std::unique_ptr<clsPriceListD> clsOrvPriceListDetail::LoadStoredList() {
+std::unique_ptr<clsPriceListD> clsOrvPriceListDetail::NewStoredList() {
   auto stored = std::make_unique<clsPriceListD>();
   stored->SageConnection(SageConnection());
   stored->PriceMode(m_ePriceMode);
   stored->price_list(m_sPriceList);
   stored->customer_code(m_sCustomer);
   stored->ClearXArray();
-  stored->LoadStoredRowsToXArray();
   return stored;
 }
 
@@ -424,7 +423,9 @@ void clsOrvPriceListDetail::ReadStoredRowsAhead() {
   if (!MergesStoredRows()) return;
   m_bStoredAhead = true;
   try {
-    m_pStored = LoadStoredList();
+    m_pStored = NewStoredList();
+    // Only read now: the array is made of them in the merge, on the merge's thread.
+    m_pStored->FetchStoredRows();
   } catch (...) {
     m_pStoredAheadFailure = std::current_exception();
   }
@@ -432,9 +433,12 @@ void clsOrvPriceListDetail::ReadStoredRowsAhead() {
 
 clsPriceListD& clsOrvPriceListDetail::TakeStoredList() {
   if (!std::exchange(m_bStoredAhead, false)) {
-    m_pStored = LoadStoredList();
+    m_pStored = NewStoredList();
+    m_pStored->LoadStoredRowsToXArray();
   } else if (m_pStoredAheadFailure) {
     std::rethrow_exception(std::exchange(m_pStoredAheadFailure, nullptr));
+  } else {
+    m_pStored->BuildStoredRows();
   }
   return *m_pStored;
 }

@@ -174,8 +174,8 @@ class clsOrvPriceListDetail : public com::Dispatch, public com::EventSource {
   // checks of every row would otherwise hand it the same one again and again.
   template <class Reader>
   void HandConnectionTo(Reader& reader);
-  // The stored rows of the list, as the database returns them.
-  std::unique_ptr<clsPriceListD> LoadStoredList();
+  // A record of the list's stored rows, none read yet.
+  std::unique_ptr<clsPriceListD> NewStoredList();
   // The stored rows read ahead, if any (raising the read's failure); else reads them now.
   clsPriceListD& TakeStoredList();
   // Lets go of stored rows read ahead or merged.

@@ -574,6 +574,45 @@ TEST_P(clsPriceListDDatabase, DetailLoaderOfASalesListWithCustomerNames) {
     EXPECT_TRUE(b.Value(r, 11).IsEmpty());
     EXPECT_EQ(b.Value(r, 5), com::Variant(r));
   }
+
+  // Read in two steps, the same array, cell for cell.
+  auto twoSteps = List(eSOPPriceList);
+  twoSteps->price_list("L1");
+  twoSteps->FetchStoredRows();
+  twoSteps->BuildStoredRows();
+  ASSERT_EQ(twoSteps->XArrayRowCount(), 3);
+  for (int32_t r = 0; r < 3; ++r) {
+    for (int32_t c = 0; c < 14; ++c) {
+      EXPECT_EQ(twoSteps->XArray()->Value(r, c), b.Value(r, c)) << "row " << r << ", column " << c;
+    }
+  }
+}
+
+// A read that fails is raised by the step that makes the array, after the rows read before it
+// were made, with the context the one-step load gives it.
+TEST_P(clsPriceListDDatabase, StoredRowsReadInTwoStepsRaiseTheReadsFailureWhenMade) {
+  Insert(eSOPPriceList, {{"L1", "P1", "C1"}});
+  auto o = List(eSOPPriceList);
+  o->price_list("L1");
+  Exec("drop table sop_price_list");
+  std::string oneStep;
+  try {
+    o->LoadStoredRowsToXArray();
+  } catch (const com::Error& e) {
+    oneStep = e.Source() + "|" + e.Description();
+  }
+  ASSERT_NE(oneStep, "");
+  EXPECT_NE(oneStep.find("LoadPriceListDetailToXArray of Class Module clsPriceListD Line#:5"), std::string::npos)
+      << oneStep;
+  o->FetchStoredRows();  // holds the failure
+  try {
+    o->BuildStoredRows();
+    ADD_FAILURE() << "the failed read was not raised";
+  } catch (const com::Error& e) {
+    EXPECT_EQ(e.Source() + "|" + e.Description(), oneStep);
+  }
+  EXPECT_EQ(o->XArrayRowCount(), 0);
+  EXPECT_NO_THROW(o->BuildStoredRows()) << "raised once";
 }
 
 TEST_P(clsPriceListDDatabase, DetailLoaderOfAPurchaseListTakesTheSuppliersRowsOnly) {
