@@ -222,22 +222,23 @@ void clsPriceListD::FetchDetailRows() {
 void clsPriceListD::BuildStoredRows() {
   // The statements of LoadDetailRows that make the array, numbered as there; the rows fetched
   // before a failed read are made first, as the one-step load makes them before it reads on.
-  const auto fetched = std::move(m_aFetchedRows);
-  m_aFetchedRows.clear();
+  // Each fetched row goes as soon as it is made, so the rows are not held twice.
   ErrorTrap trap("LoadPriceListDetailToXArray", kClass);
   try {
     trap.Line(6);
     ClearXArray();
     xarray::XArrayDB& a = *XArray();
-    for (size_t r = 0; r < fetched.size(); ++r) {
-      const auto& row = fetched[r];
+    for (int32_t r = 0; !m_aFetchedRows.empty(); ++r) {
+      const auto& row = m_aFetchedRows.front();
       const auto field = [&row](int32_t f) -> const com::Variant& { return row[static_cast<size_t>(f)]; };
       trap.Line(8);
       a.AppendRows(1);
-      WriteDetailRow(static_cast<int32_t>(r), false, false, field, trap);
+      WriteDetailRow(r, false, false, field, trap);
       trap.Line(13);
+      m_aFetchedRows.pop_front();
     }
   } catch (...) {
+    m_aFetchedRows.clear();
     m_pFetchFailure = nullptr;
     trap.Reraise();
   }
