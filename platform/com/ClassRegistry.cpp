@@ -20,13 +20,6 @@ std::map<std::string, std::function<ObjectRef()>, std::less<>>& Overrides() {
   return overrides;
 }
 
-// Guards the libraries loaded and the registrations read: an upload's worker thread creates
-// statements while the main thread may create other objects.
-std::recursive_mutex& LookupMutex() {
-  static std::recursive_mutex mutex;
-  return mutex;
-}
-
 [[noreturn]] void CantCreate(std::string_view progId, std::string_view why) {
   throw Error(vbErr::CantCreateObject, std::string(progId),
               "ActiveX component can't create object: " + std::string(progId) +
@@ -59,7 +52,6 @@ std::optional<ClassRegistration> ClassRegistry::Find(std::string_view progId) {
 }
 
 void* LoadLibrary(const std::filesystem::path& library) {
-  const std::lock_guard lock(LookupMutex());
   static std::map<std::string, void*> loaded;
   const std::string path = library.string();
   if (auto it = loaded.find(path); it != loaded.end()) return it->second;
@@ -102,43 +94,25 @@ void detail::ThrowCreatedIsNot(std::string_view progId, std::string_view kind) {
               "Type mismatch: the object created as " + std::string(progId) + " is not " + std::string(kind));
 }
 
-namespace {
-
-// The factory of the class registered under progId, its library loaded.
-FactoryFunction FactoryOf(std::string_view progId, ClassRegistration& registration) {
-  const std::lock_guard lock(LookupMutex());
-  auto found = ClassRegistry::Find(progId);
-  if (!found) CantCreate(progId, "not registered");
-  registration = std::move(*found);
+ObjectRef CreateObject(std::string_view progId) {
+  if (auto it = Overrides().find(base::LowerCase(progId)); it != Overrides().end()) return it->second();
+  const auto registration = ClassRegistry::Find(progId);
+  if (!registration) CantCreate(progId, "not registered");
   void* handle = nullptr;
   try {
-    handle = LoadLibrary(registration.library);
+    handle = LoadLibrary(registration->library);
   } catch (const Error& e) {
     CantCreate(progId, e.Description().substr(e.Description().find("cannot load")));
   }
-  auto* factory = reinterpret_cast<FactoryFunction>(FindSymbol(handle, registration.factory.c_str()));
+  auto* factory = reinterpret_cast<FactoryFunction>(FindSymbol(handle, registration->factory.c_str()));
   if (factory == nullptr) {
-    CantCreate(progId, "the library " + registration.library.string() + " has no factory " + registration.factory);
+    CantCreate(progId, "the library " + registration->library.string() + " has no factory " + registration->factory);
   }
-  return factory;
-}
-
-}  // namespace
-
-ObjectRef CreateObject(std::string_view progId) {
-  std::function<ObjectRef()> substitute;
-  {
-    const std::lock_guard lock(LookupMutex());
-    if (auto it = Overrides().find(base::LowerCase(progId)); it != Overrides().end()) substitute = it->second;
-  }
-  if (substitute) return substitute();
-  ClassRegistration registration;
-  FactoryFunction factory = FactoryOf(progId, registration);
   ObjectRef object;
   factory(&object);
   if (!object)
     CantCreate(progId,
-               "the factory " + registration.factory + " of " + registration.library.string() + " made no object");
+               "the factory " + registration->factory + " of " + registration->library.string() + " made no object");
   return object;
 }
 
