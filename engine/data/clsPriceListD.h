@@ -282,6 +282,10 @@ class clsPriceListD : public com::Dispatch {
   void LoadDetailRows(bool bWithNames);
   // Statements 1 to 5 of the load: the query of the list's rows opened on the recordset.
   void OpenDetailRows(bool bNames, ErrorTrap& trap);
+  // Statements 1 to 7, 13 and 14 of the load: the query opened, the array emptied, and each row
+  // handed to eachRow as its fields by position (`field(f)`), one after the other.
+  template <class EachRow>
+  void ReadDetailRows(bool bNames, ErrorTrap& trap, const EachRow& eachRow);
   // Statements 9 to 12 of the load: row `row` of the array made of a stored row's fields, given
   // by position (`field(f)`).
   template <class FieldOf>

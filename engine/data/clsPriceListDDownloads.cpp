@@ -154,33 +154,38 @@ void clsPriceListD::WriteDetailRow(int32_t row, bool bNames, bool bWithNames, co
   XArray()->WriteRow(row, cells);
 }
 
+template <class EachRow>
+void clsPriceListD::ReadDetailRows(bool bNames, ErrorTrap& trap, const EachRow& eachRow) {
+  OpenDetailRows(bNames, trap);
+  auto& rs = Recordset();
+  trap.Line(6);
+  ClearXArray();
+  // The fields are taken once: each one follows the recordset to its current record.
+  std::vector<const ado::Field*> fields;
+  for (int32_t f = 0; f < (bNames ? fName + 1 : fName); ++f) fields.push_back(&rs->Fields(f));
+  const auto field = [&fields](int32_t f) -> const com::Variant& { return fields[static_cast<size_t>(f)]->Value(); };
+  trap.Line(7);
+  while (!rs->Eof()) {
+    eachRow(field);
+    trap.Line(13);
+    rs->MoveNext();
+    trap.Line(7);
+  }
+  trap.Line(14);
+  rs->Close();
+}
+
 void clsPriceListD::LoadDetailRows(bool bWithNames) {
   // One procedure to the error context, with or without the names.
   ErrorTrap trap("LoadPriceListDetailToXArray", kClass);
   try {
     const bool bNames = m_ePriceMode == eSOPPriceList && bWithNames;
-    OpenDetailRows(bNames, trap);
-    auto& rs = Recordset();
-    trap.Line(6);
-    ClearXArray();
     int32_t counter = 0;
-    xarray::XArrayDB& a = *XArray();
-    // The fields are taken once: each one follows the recordset to its current record.
-    std::vector<const ado::Field*> fields;
-    for (int32_t f = 0; f < (bNames ? fName + 1 : fName); ++f) fields.push_back(&rs->Fields(f));
-    const auto field = [&fields](int32_t f) -> const com::Variant& { return fields[static_cast<size_t>(f)]->Value(); };
-    trap.Line(7);
-    while (!rs->Eof()) {
+    ReadDetailRows(bNames, trap, [&](const auto& field) {
       trap.Line(8);
-      a.AppendRows(1);
-      WriteDetailRow(counter, bNames, bWithNames, field, trap);
-      trap.Line(13);
-      ++counter;
-      rs->MoveNext();
-      trap.Line(7);
-    }
-    trap.Line(14);
-    rs->Close();
+      XArray()->AppendRows(1);
+      WriteDetailRow(counter++, bNames, bWithNames, field, trap);
+    });
   } catch (...) {
     trap.Reraise();
   }
@@ -200,20 +205,10 @@ void clsPriceListD::FetchDetailRows() {
   // The statements of LoadDetailRows that read, numbered as there.
   ErrorTrap trap("LoadPriceListDetailToXArray", kClass);
   try {
-    OpenDetailRows(false, trap);
-    auto& rs = Recordset();
-    std::vector<const ado::Field*> fields;
-    for (int32_t f = 0; f < fName; ++f) fields.push_back(&rs->Fields(f));
-    trap.Line(7);
-    while (!rs->Eof()) {
+    ReadDetailRows(false, trap, [this](const auto& field) {
       auto& row = m_aFetchedRows.emplace_back();
-      for (size_t f = 0; f < fields.size(); ++f) row[f] = fields[f]->Value();
-      trap.Line(13);
-      rs->MoveNext();
-      trap.Line(7);
-    }
-    trap.Line(14);
-    rs->Close();
+      for (int32_t f = 0; f < fName; ++f) row[static_cast<size_t>(f)] = field(f);
+    });
   } catch (...) {
     trap.Reraise();
   }
@@ -225,9 +220,7 @@ void clsPriceListD::BuildStoredRows() {
   // Each fetched row goes as soon as it is made, so the rows are not held twice.
   ErrorTrap trap("LoadPriceListDetailToXArray", kClass);
   try {
-    trap.Line(6);
-    ClearXArray();
-    xarray::XArrayDB& a = *XArray();
+    xarray::XArrayDB& a = *XArray();  // emptied by the fetch
     for (int32_t r = 0; !m_aFetchedRows.empty(); ++r) {
       const auto& row = m_aFetchedRows.front();
       const auto field = [&row](int32_t f) -> const com::Variant& { return row[static_cast<size_t>(f)]; };
