@@ -134,8 +134,8 @@ class clsOrvPriceListDetail : public com::Dispatch, public com::EventSource {
   bool MergesStoredRows() const;
   // Reads the stored rows that ValidateAndMergeArray will merge, ahead of it, so that it uses the
   // database no more; a failure of the read is held and raised where the read would have run.
-  // An upload reads a list's stored rows while it checks no other list and writes none, so the
-  // rows are those the merge would have read.
+  // An upload reads a list's stored rows while no list is being written, and not ahead of the
+  // write of an earlier list of the same code, so the rows are those the merge would have read.
   void ReadStoredRowsAhead();
   // Numbers the rows of each product and customer (undated "", then "00", "01", ... by start
   // date) and inserts them; 7012 for a product and customer with dated rows and no undated one.
